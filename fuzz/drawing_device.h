@@ -3,11 +3,11 @@
 // library that accepts everything, for the drawing targets.
 #include <memory>
 
-#include "context/devdata.h"
-#include "drawing/image_queue.h"
-#include "graphics/graphics_session.h"
-#include "graphics/page_composer.h"
-#include "output/output_state.h"
+#include "module/context/devdata.h"
+#include "module/drawing/image_queue.h"
+#include "module/graphics/graphics_session.h"
+#include "module/graphics/page_composer.h"
+#include "module/output/output_state.h"
 
 class FuzzDrawingDevice {
  public:

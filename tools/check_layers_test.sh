@@ -2,8 +2,8 @@
 # tools/check-layers on small trees of its own: which includes pass.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+checker="$here/check-layers"
+. "$here/check_tree_test_support.sh"
 
 # A tree of three layers: base <- middle <- top, and "side" beside middle.
 tree() {
@@ -22,18 +22,6 @@ TABLE
   printf '#include "middle/m.h"\n#include "b.h"\n' >"$work/t/top/t.cpp"
   echo '#pragma once' >"$work/t/side/s.h"
   python3 "$here/check-layers" --readme "$work/t" >/dev/null 2>&1
-}
-
-failed=0
-check() {
-  local what=$1 want=$2 expect=${3:-}
-  python3 "$here/check-layers" "$work/t" >"$work/out" 2>&1
-  local got=$?
-  if [ "$got" -ne "$want" ] || { [ -n "$expect" ] && ! grep -qF "$expect" "$work/out"; }; then
-    echo "FAILED: $what: exit $got, want $want${expect:+ with \"$expect\"}"; cat "$work/out"; failed=1
-  else
-    echo "ok: $what"
-  fi
 }
 
 tree
@@ -77,5 +65,41 @@ tree
 printf 'base libbase base top : cycle\nmiddle libmid middle base : m\nside libside side base : s\ntop libtop top middle,side : t\n' \
   >"$work/t/tools/layers"
 check "layers in a cycle" 1 "cycle"
+
+# Two folders kept apart under one root: top/a and top/b both have job/.
+apart() {
+  tree
+  mkdir -p "$work/t/top/a/job" "$work/t/top/b/job"
+  echo 'int Start(int dev);' >"$work/t/top/a/job/flow.h"
+  echo 'int BStart(long dev);' >"$work/t/top/b/job/steps.h"
+  printf '#include "a/job/flow.h"\n' >"$work/t/top/b/job/steps.cpp"
+  printf '#include "flow.h"\n' >"$work/t/top/a/job/flow.cpp"
+  echo 'apart top top/a,top/b : two folders of like sub-folders' >>"$work/t/tools/layers"
+}
+
+apart
+check "apart: includes from the root and beside, names of their own" 0
+
+apart
+printf '#include "job/flow.h"\n' >>"$work/t/top/b/job/steps.cpp"
+check "apart: an include from inside a kept-apart folder" 1 '"job/flow.h" names top/a/job/flow.h: include it as "a/job/flow.h"'
+
+apart
+printf '#include "job/flow.h"\n' >"$work/t/top/b/job/steps_test.cpp"
+check "apart: test code includes from the root too" 1 'include it as "a/job/flow.h"'
+
+apart
+echo 'int Start(long dev);' >>"$work/t/top/b/job/steps.h"
+check "apart: a function declared in both" 1 '"Start" is declared in top/a/job/flow.h:1 and in top/b/job/steps.h:2'
+
+apart
+printf 'struct Flow {};\ninline constexpr int kFlow = 1;\n' >>"$work/t/top/a/job/flow.h"
+printf 'struct Flow {};\ninline constexpr int kFlow = 2;\n' >>"$work/t/top/b/job/steps.h"
+check "apart: a type and a constant declared in both" 1 '"kFlow" is declared in'
+
+apart
+mkdir -p "$work/t/top/b/testing"
+echo 'int Start(long dev);' >"$work/t/top/b/testing/fake.h"
+check "apart: test code may reuse a name" 0
 
 exit $failed

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "context/xl_devdata.h"
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_operators.h"
-#include "geometry/path_operators.h"
-#include "output/output_state.h"
-#include "state/state_operators.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_operators.h"
+#include "pclxl/geometry/path_operators.h"
+#include "module/output/output_state.h"
+#include "pclxl/state/state_operators.h"
 
 namespace fs = std::filesystem;
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "pxl_reader.h"
+#include "pclxl/testing/pxl_reader.h"
 
 namespace {
 

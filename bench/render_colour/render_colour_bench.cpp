@@ -16,7 +16,7 @@
 
 #include "Imager/testing/icc_profiles.h"
 #include "bench_timing.h"
-#include "colour/icc_profile.h"
+#include "module/colour/icc_profile.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
 #include "velwin/paths.h"
 #include "velwin/sysroot.h"
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "devicedata/device_data_records.h"
-#include "devicedata/font_metrics.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/font_metrics.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "../drawing_device.h"
-#include "drawing/image_queue.h"
-#include "job/job_flow.h"
+#include "module/drawing/image_queue.h"
+#include "module/job/job_flow.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "fuzz_machine.h"
-#include "output/command_reader.h"
-#include "output/output_state.h"
-#include "output/page_index.h"
+#include "module/output/command_reader.h"
+#include "module/output/output_state.h"
+#include "module/output/page_index.h"
 
 namespace {
 

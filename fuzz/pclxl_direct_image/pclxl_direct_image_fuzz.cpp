@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "context/xl_devdata.h"
-#include "image/direct_image.h"
-#include "output/stream_writers.h"
-#include "state/state_operators.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/image/direct_image.h"
+#include "pclxl/output/stream_writers.h"
+#include "pclxl/state/state_operators.h"
 
 int PutStreamByte(XlDevData*, BYTE) { return 0; }
 int PutStreamUInt16(XlDevData*, uint16_t) { return 0; }

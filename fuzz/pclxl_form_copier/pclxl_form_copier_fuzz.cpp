@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "forms/form_copier.h"
+#include "pclxl/forms/form_copier.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A copy of exactly the bytes, so that reading past them is caught.

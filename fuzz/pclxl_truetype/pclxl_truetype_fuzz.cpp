@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "download/char_data_bytes.h"
-#include "download/font_header_bytes.h"
-#include "download/truetype_tables.h"
+#include "pclxl/download/char_data_bytes.h"
+#include "pclxl/download/font_header_bytes.h"
+#include "pclxl/download/truetype_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A copy of exactly the bytes, so that reading past them is caught.

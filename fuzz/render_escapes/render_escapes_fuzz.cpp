@@ -12,11 +12,11 @@
 #include <memory>
 #include <vector>
 
-#include "entry/escape_dispatch.h"
-#include "entry/escape_state.h"
-#include "entry/header_footer_data.h"
+#include "module/entry/escape_dispatch.h"
+#include "module/entry/escape_state.h"
+#include "module/entry/header_footer_data.h"
 #include "fuzz_machine.h"
-#include "job/print_job_info.h"
+#include "module/job/print_job_info.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "colour/icc_profile.h"
+#include "module/colour/icc_profile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ColorTransform transform;

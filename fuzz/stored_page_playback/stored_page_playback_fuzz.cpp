@@ -10,14 +10,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 #include "fuzz_machine.h"
-#include "graphics/page_composer.h"
-#include "output/output_state.h"
-#include "output/page_index.h"
-#include "pagestore/page_playback.h"
-#include "pagestore/page_store.h"
-#include "testing/recording_library.h"
+#include "module/graphics/page_composer.h"
+#include "module/output/output_state.h"
+#include "module/output/page_index.h"
+#include "module/pagestore/page_playback.h"
+#include "module/pagestore/page_store.h"
+#include "module/testing/recording_library.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const auto root = velfuzz::MakeRoot("stored_page_playback");

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/numbers.h"
-#include "devicedata/device_data_dump.h"
+#include "module/devicedata/device_data_dump.h"
 #include "velwin/paths.h"
 #include "velwin/spooler.h"
 #include "velwin/utf.h"

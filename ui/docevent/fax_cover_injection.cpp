@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "pclxl/encoder/xl_tags.h"
+
 namespace Qvpf {
 namespace {
 
@@ -52,16 +54,16 @@ bool CSvFaxCoverSheetInjection_PCL::BeginPage(std::string_view paper, SIZE, POIN
     mediaSize = 0;
   else
     return false;
-  const uint8_t bytes[] = {0xC0, 0x00, 0xF8, 0x28,               // portrait
-                           0xC0, mediaSize, 0xF8, 0x25,          // MediaSize
-                           0xC0, 0x01, 0xF8, 0x26,               // automatic source
-                           0x43, 0x61};                          // BeginPage PushGS
+  const uint8_t bytes[] = {kXlUByte, kXlPortraitOrientation, kXlAttrUByte, kXlAttrOrientation,
+                           kXlUByte, mediaSize,              kXlAttrUByte, kXlAttrMediaSize,
+                           kXlUByte, kXlAutoSelect,          kXlAttrUByte, kXlAttrMediaSource,
+                           kXlOpBeginPage, kXlOpPushGS};
   CXSpooler::Append(out, bytes, sizeof bytes);
   return true;
 }
 
 void CSvFaxCoverSheetInjection_PCL::EndPage(XSpoolBuffer*& out) {
-  const uint8_t bytes[] = {0x60, 0x44};  // PopGS EndPage
+  const uint8_t bytes[] = {kXlOpPopGS, kXlOpEndPage};
   CXSpooler::Append(out, bytes, sizeof bytes);
 }
 

@@ -1,18 +1,11 @@
 // The PCL XL back end.
 #include "xdriver_pcl.h"
 
+#include "pclxl/encoder/xl_tags.h"
+
 namespace Qvpf {
 
 namespace {
-
-// Tags and operators of the binary binding.
-constexpr uint8_t kUByte = 0xC0, kUInt16 = 0xC1, kUByteArray = 0xC8, kSInt16XY = 0xD3, kAttrUByte = 0xF8;
-constexpr uint8_t kAttrColorSpace = 0x03, kAttrNullBrush = 0x04, kAttrNullPen = 0x05, kAttrRGBColor = 0x0B,
-                  kAttrEndPoint = 0x45, kAttrPenWidth = 0x4B, kAttrPoint = 0x4C, kAttrControlPoint1 = 0x51,
-                  kAttrControlPoint2 = 0x52;
-constexpr uint8_t kSetBrushSource = 0x63, kSetColorSpace = 0x6A, kSetCursor = 0x6B, kSetPenSource = 0x79,
-                  kSetPenWidth = 0x7A, kCloseSubPath = 0x84, kNewPath = 0x85, kPaintPath = 0x86,
-                  kBezierPath = 0x93, kLinePath = 0x9B;
 
 struct Bytes {
   std::vector<uint8_t> v;
@@ -23,12 +16,12 @@ struct Bytes {
     v.push_back(uint8_t((n >> 8) & 0xFF));
   }
   void Point(uint8_t attribute, const XPathPoint& p) {
-    v.push_back(kSInt16XY);
+    v.push_back(kXlSInt16XY);
     Put16(p.x);
     Put16(p.y);
-    Put({kAttrUByte, attribute});
+    Put({kXlAttrUByte, attribute});
   }
-  void Rgb(COLORREF c) { Put({kUByteArray, kUByte, 3, uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)}); }
+  void Rgb(COLORREF c) { Put({kXlUByteArray, kXlUByte, 3, uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)}); }
 };
 
 }  // namespace
@@ -46,54 +39,54 @@ bool CXDriverPCL::StrokeAndFillPath(const XDrawContext*, const XPath* path, cons
                                     const XPenInfo* pen, const XBrushInfo* fill) {
   if (!path || path->empty()) return false;
   Bytes out;
-  out.Put({kUByte, 2, kAttrUByte, kAttrColorSpace, kSetColorSpace});
-  out.v.push_back(kUInt16);
+  out.Put({kXlUByte, kXlRGB, kXlAttrUByte, kXlAttrColorSpace, kXlOpSetColorSpace});
+  out.v.push_back(kXlUInt16);
   out.Put16(pen ? pen->width : 2);
-  out.Put({kAttrUByte, kAttrPenWidth, kSetPenWidth});
+  out.Put({kXlAttrUByte, kXlAttrPenWidth, kXlOpSetPenWidth});
   // Without a pen colour the outline takes the fill's colour.
   if (const XBrushInfo* outline = penColor ? penColor : fill) {
     out.Rgb(outline->color);
-    out.Put({kAttrUByte, kAttrRGBColor, kSetPenSource});
+    out.Put({kXlAttrUByte, kXlAttrRGBColor, kXlOpSetPenSource});
   } else {
-    out.Put({kUByte, 0, kAttrUByte, kAttrNullPen, kSetPenSource});
+    out.Put({kXlUByte, 0, kXlAttrUByte, kXlAttrNullPen, kXlOpSetPenSource});
   }
   if (fill) {
     out.Rgb(fill->color);
-    out.Put({kAttrUByte, kAttrRGBColor, kSetBrushSource});
+    out.Put({kXlAttrUByte, kXlAttrRGBColor, kXlOpSetBrushSource});
   } else {
-    out.Put({kUByte, 0, kAttrUByte, kAttrNullBrush, kSetBrushSource});
+    out.Put({kXlUByte, 0, kXlAttrUByte, kXlAttrNullBrush, kXlOpSetBrushSource});
   }
-  out.v.push_back(kNewPath);
+  out.v.push_back(kXlOpNewPath);
   for (size_t i = 0; i < path->size(); ++i) {
     const XPathPoint& p = (*path)[i];
     uint8_t last = p.type;
     switch (XPointKind(p.type)) {
       case kXPointMove:
-        out.Point(kAttrPoint, p);
-        out.v.push_back(kSetCursor);
+        out.Point(kXlAttrPoint, p);
+        out.v.push_back(kXlOpSetCursor);
         break;
       case kXPointLine:
-        out.Point(kAttrEndPoint, p);
-        out.v.push_back(kLinePath);
+        out.Point(kXlAttrEndPoint, p);
+        out.v.push_back(kXlOpLinePath);
         break;
       case kXPointBezier:
         if (i + 2 >= path->size()) {  // a cut-off curve draws nothing
           i = path->size();
           continue;
         }
-        out.Point(kAttrControlPoint1, p);
-        out.Point(kAttrControlPoint2, (*path)[i + 1]);
-        out.Point(kAttrEndPoint, (*path)[i + 2]);
-        out.v.push_back(kBezierPath);
+        out.Point(kXlAttrControlPoint1, p);
+        out.Point(kXlAttrControlPoint2, (*path)[i + 1]);
+        out.Point(kXlAttrEndPoint, (*path)[i + 2]);
+        out.v.push_back(kXlOpBezierPath);
         last = (*path)[i + 2].type;
         i += 2;
         break;
       default:
         break;
     }
-    if (last & kXPointClose) out.v.push_back(kCloseSubPath);
+    if (last & kXPointClose) out.v.push_back(kXlOpCloseSubPath);
   }
-  out.v.push_back(kPaintPath);
+  out.v.push_back(kXlOpPaintPath);
   WriteBytes(out.v.data(), int(out.v.size()));
   return true;
 }

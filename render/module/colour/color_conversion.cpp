@@ -1,11 +1,11 @@
-#include "colour/color_conversion.h"
+#include "module/colour/color_conversion.h"
 
 #include <new>
 #include <string>
 
-#include "colour/icc_profile.h"
-#include "context/spooler_queries.h"
-#include "output/output_state.h"
+#include "module/colour/icc_profile.h"
+#include "module/context/spooler_queries.h"
+#include "module/output/output_state.h"
 #include "velwin/memory.h"
 #include "velwin/module.h"
 #include "velwin/msgbox.h"

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "colour/color_transform.h"
-#include "context/devdata.h"
-#include "job/color_adjust_selection.h"
+#include "module/colour/color_transform.h"
+#include "module/context/devdata.h"
+#include "module/job/color_adjust_selection.h"
 
 struct ImageQueue;
 struct DualColorLut;  // the PCL XL module's dual-colour table
@@ -27,7 +27,6 @@ inline constexpr uint16_t kStepHoldBack = 0x100;  // image flags only
 
 // The colour mode setting that chooses the steps, and the widest and tallest
 // image or line the steps convert.
-inline constexpr uint16_t kSettingColorMode = 270;
 inline constexpr uint32_t kColorStepMaxSide = 65535;
 
 // The outside colour library's functions (all __stdcall on Windows).

@@ -1,7 +1,7 @@
 // The colour conversion of drawing colours and images through the fake
 // plug-in's settings: which steps each use takes, their results, the
 // profiles bound at document start and the runs of held-back images.
-#include "colour/color_conversion.h"
+#include "module/colour/color_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "Imager/testing/icc_profiles.h"
-#include "colour/icc_profile.h"
-#include "context/spooler_queries.h"
-#include "drawing/image_queue.h"
-#include "testing/fake_velrender.h"
-#include "testing/printer_fixture.h"
-#include "testing/qmc_stand_in.h"
+#include "module/colour/icc_profile.h"
+#include "module/context/spooler_queries.h"
+#include "module/drawing/image_queue.h"
+#include "module/testing/fake_velrender.h"
+#include "module/testing/printer_fixture.h"
+#include "module/testing/qmc_stand_in.h"
 #include "velwin/memory.h"
 #include "velwin/paths.h"
 #include "velwin/testing/temp_root.h"

@@ -1,9 +1,9 @@
-#include "colour/color_transform.h"
+#include "module/colour/color_transform.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "colour/tetrahedral.h"
+#include "module/colour/tetrahedral.h"
 
 using colour_detail::Tetrahedral;
 

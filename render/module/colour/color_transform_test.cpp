@@ -1,6 +1,6 @@
 // The colour temperature tables, the brightness/saturation/contrast matrix
 // and the grey curve on known pixels, and the white-point adaptation.
-#include "colour/color_transform.h"
+#include "module/colour/color_transform.h"
 
 #include <gtest/gtest.h>
 

@@ -4,16 +4,14 @@
 #include <new>
 #include <vector>
 
-#include "colour/color_conversion.h"
-#include "colour/colour_detection.h"
-#include "entry/stamp_mode.h"
-#include "job/flow_seams.h"
-#include "settings/setting_helpers.h"
+#include "module/colour/color_conversion.h"
+#include "module/colour/colour_detection.h"
+#include "module/entry/stamp_mode.h"
+#include "module/job/flow_seams.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
-
-constexpr uint16_t kSettingGrayUse = 455;
-constexpr uint16_t kSettingBlackOnlyUse = 454;
 
 struct ColorTranslation {
   uint16_t colorMode = 0;
@@ -98,9 +96,9 @@ int ApplyColorSteps(const ColorTranslation& t, const uint8_t* pixels, uint8_t* o
 int TranslateColors(ColorConversion* object, int knownResult, DEVDATA* devdata, const uint8_t* pixels,
                     uint8_t* output, uint32_t width, uint32_t height, int variant, int knownFlag) {
   int64_t colorMode = 0, grayUse = 0, blackOnlyUse = 0;
-  if (!ReadSettingNumber(devdata, kSettingColorMode, &colorMode) ||
-      !ReadSettingNumber(devdata, kSettingGrayUse, &grayUse) ||
-      !ReadSettingNumber(devdata, kSettingBlackOnlyUse, &blackOnlyUse))
+  if (!ReadSettingNumber(devdata, SettingId::kOutputColor, &colorMode) ||
+      !ReadSettingNumber(devdata, SettingId::kGrayUse, &grayUse) ||
+      !ReadSettingNumber(devdata, SettingId::kBlackOnlyUse, &blackOnlyUse))
     return -1;
   if (pixels == nullptr || output == nullptr) return -1;
   ColorConversion none;

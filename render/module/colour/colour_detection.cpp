@@ -1,11 +1,11 @@
-#include "colour/colour_detection.h"
+#include "module/colour/colour_detection.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <new>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 
 int IsNearGray(const uint8_t* p) {
   if (p[0] == p[1] && p[1] == p[2]) return 1;

@@ -1,12 +1,12 @@
 // Automatic colour: grey and near-grey tests of RGB and indexed pixels, the
 // page's colour decision, distinct-colour counting and the quarter turn.
-#include "colour/colour_detection.h"
+#include "module/colour/colour_detection.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "colour/icc_profile.h"
+#include "module/colour/icc_profile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "colour/tetrahedral.h"
+#include "module/colour/tetrahedral.h"
 #include "velwin/crt.h"
 
 using colour_detail::Tetrahedral;
@@ -22,7 +22,7 @@ uint16_t U16(std::span<const uint8_t> b, std::size_t at) { return uint16_t(b[at]
 uint32_t U32(std::span<const uint8_t> b, std::size_t at) {
   return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
 }
-bool Is(std::span<const uint8_t> b, std::size_t at, const char (&sig)[5]) {
+bool SignatureAt(std::span<const uint8_t> b, std::size_t at, const char (&sig)[5]) {
   return std::memcmp(b.data() + at, sig, 4) == 0;
 }
 double S15Fixed16(std::span<const uint8_t> b, std::size_t at) {
@@ -75,7 +75,7 @@ struct LutTable {
 std::optional<LutTable> LocateLut(std::span<const uint8_t> tag) {
   LutTable t;
   t.tag = tag;
-  t.sixteen = Is(tag, 0, "mft2");
+  t.sixteen = SignatureAt(tag, 0, "mft2");
   const std::size_t fixed = t.sixteen ? 52 : 48;
   if (tag.size() < fixed || tag[8] != 3 || tag[9] != 3 || tag[10] < 2) return std::nullopt;
   t.gridPoints = tag[10];
@@ -167,7 +167,7 @@ struct ProfileTags {
 }  // namespace
 
 bool CurveToInputTable(std::span<const uint8_t> tag, std::array<uint16_t, 256>* table) {
-  if (tag.size() < 12 || !Is(tag, 0, "curv")) return false;
+  if (tag.size() < 12 || !SignatureAt(tag, 0, "curv")) return false;
   const std::size_t count = U32(tag, 8);
   if (count > (tag.size() - 12) / 2) return false;
   auto& t = *table;
@@ -189,12 +189,12 @@ int ParseIccProfile(ColorTransform* transform, std::span<const uint8_t> bytes) {
   if (transform == nullptr) return kIccBadPath;
   FreeColorTransform(transform);
   if (bytes.size() < kHeaderBytes) return kIccShort;
-  if (!Is(bytes, 36, "acsp") && !Is(bytes, 36, "qmcc")) return kIccBadSignature;
-  if (!Is(bytes, 16, "RGB ")) return kIccBadSpaceOrClass;
-  const bool lab = Is(bytes, 20, "Lab ");
-  if (!lab && !Is(bytes, 20, "XYZ ")) return kIccMissingTags;
-  const bool scanner = Is(bytes, 12, "scnr");
-  if (!scanner && !(Is(bytes, 12, "mntr") && !lab)) return kIccBadSpaceOrClass;
+  if (!SignatureAt(bytes, 36, "acsp") && !SignatureAt(bytes, 36, "qmcc")) return kIccBadSignature;
+  if (!SignatureAt(bytes, 16, "RGB ")) return kIccBadSpaceOrClass;
+  const bool lab = SignatureAt(bytes, 20, "Lab ");
+  if (!lab && !SignatureAt(bytes, 20, "XYZ ")) return kIccMissingTags;
+  const bool scanner = SignatureAt(bytes, 12, "scnr");
+  if (!scanner && !(SignatureAt(bytes, 12, "mntr") && !lab)) return kIccBadSpaceOrClass;
 
   const std::size_t count = U32(bytes, 128);
   if (count > (bytes.size() - kHeaderBytes) / kTagEntryBytes) return kIccShort;
@@ -207,11 +207,11 @@ int ParseIccProfile(ColorTransform* transform, std::span<const uint8_t> bytes) {
     if (offset > bytes.size() || size > bytes.size() - offset) return kIccShort;
     const auto tag = bytes.subspan(offset, size);
     for (int c = 0; c < 3; ++c) {
-      if (Is(bytes, entry, kCurveTags[c])) tags.curves[c] = CurveToInputTable(tag, &transform->curves[c]);
-      if (Is(bytes, entry, kColorantTags[c])) tags.colorants[c] = ReadXyz(tag);
+      if (SignatureAt(bytes, entry, kCurveTags[c])) tags.curves[c] = CurveToInputTable(tag, &transform->curves[c]);
+      if (SignatureAt(bytes, entry, kColorantTags[c])) tags.colorants[c] = ReadXyz(tag);
     }
-    if (Is(bytes, entry, "wtpt")) tags.white = ReadXyz(tag);
-    if (Is(bytes, entry, "A2B0") && tag.size() >= 4 && (Is(tag, 0, "mft1") || Is(tag, 0, "mft2"))) tags.a2b0 = tag;
+    if (SignatureAt(bytes, entry, "wtpt")) tags.white = ReadXyz(tag);
+    if (SignatureAt(bytes, entry, "A2B0") && tag.size() >= 4 && (SignatureAt(tag, 0, "mft1") || SignatureAt(tag, 0, "mft2"))) tags.a2b0 = tag;
   }
 
   std::optional<Matrix3> output;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "colour/color_transform.h"
+#include "module/colour/color_transform.h"
 
 inline constexpr int kIccBadPath = -1;
 inline constexpr int kIccCannotOpen = -2;

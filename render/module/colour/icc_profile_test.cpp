@@ -1,7 +1,7 @@
 // Profiles written by Little CMS converted by our reader beside Little CMS's
 // own conversion, and the reader's refusals of what it cannot use or what
 // lies outside the file.
-#include "colour/icc_profile.h"
+#include "module/colour/icc_profile.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>

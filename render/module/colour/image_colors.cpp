@@ -4,13 +4,12 @@
 #include <new>
 #include <vector>
 
-#include "colour/color_conversion.h"
-#include "job/job_flow.h"
-#include "settings/setting_helpers.h"
+#include "module/colour/color_conversion.h"
+#include "module/job/job_flow.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
-
-constexpr uint16_t kSettingOutsideMode = 291;
 
 constexpr int kRunEnds = 8;     // not holdable: flush, stop holding
 constexpr int kRunStarts = 6;   // flush, hold from this image on
@@ -51,8 +50,8 @@ int ClassifyHeldImage(HeldImageRun* run, uint32_t width, uint32_t height, uint32
 int PrepareImageColorSteps(ColorConversion* object, HeldImageRun* run, DEVDATA* devdata, uint32_t width,
                            uint32_t height, uint32_t bitsPerPixel, int ropKind, uint32_t ropCode) {
   int64_t colorMode = 0, outsideMode = 0;
-  if (object == nullptr || !ReadSettingNumber(devdata, kSettingColorMode, &colorMode) ||
-      !ReadSettingNumber(devdata, kSettingOutsideMode, &outsideMode))
+  if (object == nullptr || !ReadSettingNumber(devdata, SettingId::kOutputColor, &colorMode) ||
+      !ReadSettingNumber(devdata, SettingId::kOutsideEngineColor, &outsideMode))
     return -1;
   object->qmcMode = static_cast<uint8_t>(outsideMode);
   uint16_t steps = object->imageSteps & kStepHoldBack;

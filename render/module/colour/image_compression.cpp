@@ -1,11 +1,11 @@
-#include "colour/image_compression.h"
+#include "module/colour/image_compression.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
-#include "colour/line_compressor.h"
+#include "module/colour/line_compressor.h"
 
 namespace {
 

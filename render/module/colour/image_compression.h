@@ -5,7 +5,7 @@
 // compressor replaces the data in place and marks the method and size.
 #include <cstdint>
 
-#include "output/page_store_file.h"
+#include "module/output/page_store_file.h"
 
 inline constexpr uint8_t kCompressNone = 1;
 inline constexpr uint8_t kCompressJpeg = 4;

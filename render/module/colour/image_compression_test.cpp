@@ -1,7 +1,7 @@
 // Image compression: the choice of method, the line coder's stream on
 // known rows and decoded back by a reader written from the stream format,
 // and JPEG decoded by djpeg.
-#include "colour/image_compression.h"
+#include "module/colour/image_compression.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "colour/line_compressor.h"
+#include "module/colour/line_compressor.h"
 #include "velwin/testing/ppm_picture.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/testing/tool_run.h"

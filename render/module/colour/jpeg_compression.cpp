@@ -7,7 +7,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "colour/image_compression.h"
+#include "module/colour/image_compression.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "colour/line_compressor.h"
+#include "module/colour/line_compressor.h"
 
 #include <algorithm>
 #include <cstdlib>

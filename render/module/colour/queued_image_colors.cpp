@@ -4,8 +4,8 @@
 #include <new>
 #include <vector>
 
-#include "colour/color_conversion.h"
-#include "drawing/image_queue.h"
+#include "module/colour/color_conversion.h"
+#include "module/drawing/image_queue.h"
 
 namespace {
 

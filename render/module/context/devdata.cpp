@@ -1,6 +1,6 @@
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 
-#include "entry/common_exports.h"
+#include "module/entry/common_exports.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 

@@ -8,15 +8,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "context/colour_records.h"
-#include "context/paper_record.h"
-#include "entry/escape_state.h"
-#include "graphics/clip_state.h"
-#include "job/fax_request.h"
-#include "job/job_page_state.h"
-#include "job/job_settings_record.h"
-#include "output/document_output.h"
-#include "placement/page_layout_record.h"
+#include "module/context/colour_records.h"
+#include "module/context/paper_record.h"
+#include "module/entry/escape_state.h"
+#include "module/graphics/clip_state.h"
+#include "module/job/fax_request.h"
+#include "module/job/job_page_state.h"
+#include "module/job/job_settings_record.h"
+#include "module/output/document_output.h"
+#include "module/placement/page_layout_record.h"
 #include "settingids/setting_ids.h"
 #include "velwin/win_types.h"
 

@@ -1,14 +1,14 @@
-#include "context/device_caps.h"
+#include "module/context/device_caps.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "context/spooler_queries.h"
-#include "devicedata/device_data_records.h"
-#include "entry/common_exports.h"
-#include "settings/setting_access.h"
-#include "settings/setting_helpers.h"
-#include "settings/setting_numbers.h"
+#include "module/context/spooler_queries.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/entry/common_exports.h"
+#include "module/settings/setting_access.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
 #include "velwin/devmode.h"
 #include "velwin/gdi.h"
 
@@ -138,7 +138,7 @@ bool ComputePageGeometry(DEVDATA* devdata, bool marginInfoRead, PageGeometry* g)
 bool FillGdiInfo(DEVDATA* devdata, bool marginInfoRead, ULONG size, GDIINFO* gdiInfo) {
   PageGeometry g{};
   if (gdiInfo == nullptr || !ComputePageGeometry(devdata, marginInfoRead, &g)) return false;
-  const int32_t dpi = ReadSettingNumber(devdata, SettingId::kResolution);
+  const int32_t dpi = ReadSettingNumber(devdata, SettingId::kResolutionX);
   if (dpi <= 0) return false;
   const int32_t scale = GetScalePercent(devdata);
   const bool colour = ReadSettingNumber(devdata, SettingId::kColor) == kColourSetting;
@@ -168,7 +168,7 @@ bool FillGdiInfo(DEVDATA* devdata, bool marginInfoRead, ULONG size, GDIINFO* gdi
   info.ciDevice = DeviceColours();
   info.ulHTPatternSize = HalftonePatternSize(dpi);
   if (colour) {
-    info.ulHTOutputFormat = ReadSettingNumber(devdata, SettingId::kHalftoneOneBit) == 1 ? HT_FORMAT_1BPP
+    info.ulHTOutputFormat = ReadSettingNumber(devdata, SettingId::kOutputColor) == 1 ? HT_FORMAT_1BPP
                                                                                           : HT_FORMAT_4BPP;
   } else {
     info.ulHTOutputFormat = HT_FORMAT_1BPP;
@@ -180,7 +180,7 @@ bool FillGdiInfo(DEVDATA* devdata, bool marginInfoRead, ULONG size, GDIINFO* gdi
 
 bool FillDevInfo(DEVDATA* devdata, ULONG size, DEVINFO* devInfo) {
   if (devdata == nullptr || devInfo == nullptr) return false;
-  const int32_t dpi = ReadSettingNumber(devdata, SettingId::kResolution);
+  const int32_t dpi = ReadSettingNumber(devdata, SettingId::kResolutionX);
   DEVINFO info{};
   info.flGraphicsCaps = EffectiveSettingIsSet(devdata, SettingId::kPlainGraphicsCaps, Qvpf::kSettingFlag, 4)
                            ? kGraphicsCaps

@@ -4,7 +4,7 @@
 // the printable and paper sizes both derive from.
 #include <cstdint>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 #include "velwin/winddi.h"
 
 // Paper and printable area in 0.1 mm, with the printable area's offset.

@@ -1,15 +1,15 @@
-#include "context/paper_records.h"
+#include "module/context/paper_records.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "context/spooler_queries.h"
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "entry/common_exports.h"
-#include "settings/setting_access.h"
-#include "settings/setting_helpers.h"
-#include "settings/setting_numbers.h"
+#include "module/context/spooler_queries.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/entry/common_exports.h"
+#include "module/settings/setting_access.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
 #include "velwin/devmode.h"
 
 namespace {
@@ -259,7 +259,7 @@ int InitOutputPaper(DEVDATA* devdata) {
   if (!outputId || !optionName || !dimension || !formName) return 0;
 
   // The output paper the settings name.
-  if (ReadSettingNumber(devdata, SettingId::kPaperSizeKind) != kCustomPaperKind) {
+  if (ReadSettingNumber(devdata, SettingId::kOutputPaperSize) != kCustomPaperKind) {
     WORD id = outputId(pdev);
     if (id == kDefaultPaperMarker) id = kCustomPaperId;
     DeviceDataRecord* record = nullptr;

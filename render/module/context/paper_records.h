@@ -5,7 +5,7 @@
 // of fallbacks.
 #include <cstdint>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 
 struct DeviceDataFile;
 

@@ -1,15 +1,15 @@
 // The paper descriptions of a device context, from a device-data pair
 // written for the test: a user size's printable area, and which record
 // each paper keeps along the fallbacks.
-#include "context/paper_records.h"
+#include "module/context/paper_records.h"
 
 #include <gtest/gtest.h>
 
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "devicedata/device_data_test_files.h"
-#include "testing/fake_velrender.h"
-#include "testing/printer_fixture.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/devicedata/device_data_test_files.h"
+#include "module/testing/fake_velrender.h"
+#include "module/testing/printer_fixture.h"
 
 namespace {
 

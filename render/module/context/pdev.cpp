@@ -1,24 +1,24 @@
-#include "context/pdev.h"
+#include "module/context/pdev.h"
 
 #include <cstring>
 #include <new>
 #include <string>
 #include <utility>
 
-#include "colour/color_conversion.h"
-#include "colour/image_compression.h"
-#include "context/device_caps.h"
-#include "context/paper_records.h"
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "entry/common_exports.h"
-#include "entry/module_locks.h"
-#include "entry/module_services.h"
-#include "job/document.h"
-#include "settings/capabilities.h"
-#include "settings/setting_access.h"
-#include "settings/setting_numbers.h"
-#include "trace/trace_log.h"
+#include "module/colour/color_conversion.h"
+#include "module/colour/image_compression.h"
+#include "module/context/device_caps.h"
+#include "module/context/paper_records.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/entry/common_exports.h"
+#include "module/entry/module_locks.h"
+#include "module/entry/module_services.h"
+#include "module/job/document.h"
+#include "module/settings/capabilities.h"
+#include "module/settings/setting_access.h"
+#include "module/settings/setting_numbers.h"
+#include "module/trace/trace_log.h"
 #include "velwin/last_error.h"
 #include "velwin/memory.h"
 #include "velwin/win_error.h"
@@ -82,7 +82,7 @@ bool InitDevData(DEVDATA* devdata) {
   if (!InitPaperRecords(devdata)) return false;
   devdata->copies = ReadSettingNumber(devdata, SettingId::kCopies);
   if (!KeepFontSubstitution(devdata)) return false;
-  const int32_t dpi = ReadSettingNumber(devdata, SettingId::kResolution);
+  const int32_t dpi = ReadSettingNumber(devdata, SettingId::kResolutionX);
   if (dpi <= 0) return false;  // no device at 0 dots an inch
   devdata->effectiveResolution = dpi * GetScalePercent(devdata) / 100;
   devdata->faxMode = GetDeviceModeKind(devdata) == kDeviceModeFax ? 1 : 0;
@@ -256,7 +256,7 @@ int GetSurfaceSize(HANDLE hdev, HANDLE printer, void* pdev, LONG* printableWidth
   DEVDATA* devdata = BuildDevData(static_cast<HDEV>(hdev), printer, pdev, &marginInfoRead);
   if (devdata == nullptr) return 0;
   PageGeometry g{};
-  const int32_t dpi = ReadSettingNumber(devdata, SettingId::kResolution);
+  const int32_t dpi = ReadSettingNumber(devdata, SettingId::kResolutionX);
   const bool ok = ComputePageGeometry(devdata, marginInfoRead, &g);
   FreePdevResources(devdata);
   if (!ok) return 0;

@@ -4,7 +4,7 @@
 // DisablePDEV; and the size-only query without a device context.
 #include <cstddef>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 #include "velwin/winddi.h"
 
 // How a render module makes, describes and ends its record: the PCL XL

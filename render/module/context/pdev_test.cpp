@@ -1,7 +1,7 @@
 // The device context's life: what EnablePDEV answers the core driver
 // (capabilities, device information, paper), how ResetPDEV carries a running
 // job, and how every entry treats a record whose magic was overwritten.
-#include "context/pdev.h"
+#include "module/context/pdev.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "context/device_caps.h"
-#include "testing/fake_velrender.h"
-#include "testing/printer_fixture.h"
+#include "module/context/device_caps.h"
+#include "module/testing/fake_velrender.h"
+#include "module/testing/printer_fixture.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 

@@ -1,4 +1,4 @@
-#include "context/raw_channel.h"
+#include "module/context/raw_channel.h"
 
 #include <algorithm>
 #include <string>

@@ -1,12 +1,12 @@
 // The raw channel, work files, temporary names and spooler answers on the
 // emulated machine.
-#include "context/raw_channel.h"
+#include "module/context/raw_channel.h"
 
 #include <gtest/gtest.h>
 
-#include "context/spooler_queries.h"
-#include "context/work_files.h"
-#include "testing/printer_fixture.h"
+#include "module/context/spooler_queries.h"
+#include "module/context/work_files.h"
+#include "module/testing/printer_fixture.h"
 #include "velwin/forms.h"
 #include "velwin/memory.h"
 

@@ -1,10 +1,10 @@
-#include "context/spooler_queries.h"
+#include "module/context/spooler_queries.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "entry/common_exports.h"
+#include "module/entry/common_exports.h"
 #include "velwin/last_error.h"
 #include "velwin/memory.h"
 #include "velwin/spooler.h"

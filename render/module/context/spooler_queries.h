@@ -3,7 +3,7 @@
 // gives a new global block that the caller frees with GlobalFree, or null.
 #include <cstdint>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 #include "velwin/forms.h"
 #include "velwin/win_types.h"
 

@@ -1,4 +1,4 @@
-#include "context/work_files.h"
+#include "module/context/work_files.h"
 
 #include "velwin/files.h"
 #include "velwin/handle.h"

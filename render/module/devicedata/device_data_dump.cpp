@@ -1,9 +1,9 @@
-#include "devicedata/device_data_dump.h"
+#include "module/devicedata/device_data_dump.h"
 
 #include <cstdio>
 
-#include "devicedata/device_data_records.h"
-#include "devicedata/font_metrics.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/font_metrics.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "devicedata/device_data_set.h"
+#include "module/devicedata/device_data_set.h"
 
 struct DeviceDataDumpOptions {
   // Widths looked up in each font's metrics block.

@@ -1,4 +1,4 @@
-#include "devicedata/device_data_file.h"
+#include "module/devicedata/device_data_file.h"
 
 #include <algorithm>
 #include <cstring>

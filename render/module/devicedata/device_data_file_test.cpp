@@ -1,14 +1,14 @@
 // The device-data reader over files built by hand: container, header,
 // properties, sections, and clean failures on malformed files.
-#include "devicedata/device_data_file.h"
+#include "module/devicedata/device_data_file.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <set>
 
-#include "devicedata/device_data_set.h"
-#include "devicedata/device_data_test_files.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/devicedata/device_data_test_files.h"
 #include "velwin/testing/temp_root.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "devicedata/device_data_set.h"
-#include "context/spooler_queries.h"
-#include "entry/module_locks.h"
-#include "entry/module_services.h"
-#include "trace/trace_log.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/context/spooler_queries.h"
+#include "module/entry/module_locks.h"
+#include "module/entry/module_services.h"
+#include "module/trace/trace_log.h"
 #include "velwin/files.h"
 #include "velwin/handle.h"
 #include "velwin/memory.h"

@@ -1,4 +1,4 @@
-#include "devicedata/device_data_records.h"
+#include "module/devicedata/device_data_records.h"
 
 #include <memory>
 

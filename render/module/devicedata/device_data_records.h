@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "devicedata/device_data_file.h"
+#include "module/devicedata/device_data_file.h"
 
 // Record kinds.
 inline constexpr uint16_t kDdHeaderKind = 1;

@@ -1,10 +1,10 @@
 // Records of the device data: paper sizes, sources, fonts, value maps,
 // by ID and by entry number, across both files and format versions.
-#include "devicedata/device_data_records.h"
+#include "module/devicedata/device_data_records.h"
 
 #include <gtest/gtest.h>
 
-#include "devicedata/device_data_test_files.h"
+#include "module/devicedata/device_data_test_files.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // printer driver's dependent files and its ".cdd" companion.
 #include <string>
 
-#include "devicedata/device_data_file.h"
+#include "module/devicedata/device_data_file.h"
 
 struct DeviceDataSet {
   DeviceDataFile main;

@@ -1,12 +1,12 @@
 // Opening the printer's device data through its driver, and the font
 // substitution table.
-#include "devicedata/device_data_set.h"
+#include "module/devicedata/device_data_set.h"
 
 #include <gtest/gtest.h>
 
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_test_files.h"
-#include "testing/printer_fixture.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_test_files.h"
+#include "module/testing/printer_fixture.h"
 
 namespace {
 

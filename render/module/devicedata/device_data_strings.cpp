@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "devicedata/device_data_file.h"
-#include "entry/module_services.h"
+#include "module/devicedata/device_data_file.h"
+#include "module/entry/module_services.h"
 #include "velwin/module.h"
 #include "velwin/resource.h"
 #include "velwin/text.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "devicedata/device_data_file.h"
+#include "module/devicedata/device_data_file.h"
 
 namespace ddtest {
 

@@ -1,4 +1,4 @@
-#include "devicedata/font_metrics.h"
+#include "module/devicedata/font_metrics.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Glyph widths from a metrics block built by hand.
-#include "devicedata/font_metrics.h"
+#include "module/devicedata/font_metrics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The font substitution table: pairs of alias and device font name.
 #include <vector>
 
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
 #include "velwin/spooler.h"
 
 std::u16string BuildFontSubstitutionList(DeviceDataFile* main, DeviceDataFile* companion) {

@@ -1,23 +1,23 @@
 // PerformBitBlt: the raster operation decides between a fill, an image,
 // nothing, and the engine.
-#include "drawing/bit_block.h"
+#include "module/drawing/bit_block.h"
 
 #include <algorithm>
 #include <array>
 
-#include "colour/color_conversion.h"
-#include "drawing/brush.h"
-#include "drawing/drawing_colours.h"
-#include "drawing/drawing_composer.h"
-#include "drawing/image_queue.h"
-#include "drawing/normalised_rect.h"
-#include "drawing/raster_codes.h"
-#include "graphics/clip_conversion.h"
-#include "drawing/image_output.h"
-#include "drawing/source_rows.h"
-#include "graphics/page_composer.h"
-#include "job/document.h"
-#include "job/job_flow.h"
+#include "module/colour/color_conversion.h"
+#include "module/drawing/brush.h"
+#include "module/drawing/drawing_colours.h"
+#include "module/drawing/drawing_composer.h"
+#include "module/drawing/image_queue.h"
+#include "module/drawing/normalised_rect.h"
+#include "module/drawing/raster_codes.h"
+#include "module/graphics/clip_conversion.h"
+#include "module/drawing/image_output.h"
+#include "module/drawing/source_rows.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/document.h"
+#include "module/job/job_flow.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 

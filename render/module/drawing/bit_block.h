@@ -6,7 +6,7 @@
 // passes, or go to the engine, as the job's transparency setting says.
 #include <cstdint>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 #include "velwin/winddi.h"
 
 // Call kinds: only StretchBlt and StretchBltROP change behaviour (their

@@ -1,6 +1,6 @@
 // The bit-block calls: every raster operation against the ternary truth
 // table, the fill cases and their clips, and the transparency masks.
-#include "drawing/bit_block.h"
+#include "module/drawing/bit_block.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "drawing/drawing_test_fixture.h"
-#include "drawing/transparent_blt.h"
+#include "module/drawing/drawing_test_fixture.h"
+#include "module/drawing/transparent_blt.h"
 
 namespace drawing_test {
 namespace {

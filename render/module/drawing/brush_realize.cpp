@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "context/devdata.h"
-#include "drawing/brush.h"
+#include "module/context/devdata.h"
+#include "module/drawing/brush.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 

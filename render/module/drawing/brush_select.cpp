@@ -6,15 +6,15 @@
 #include <utility>
 #include <vector>
 
-#include "context/devdata.h"
-#include "drawing/brush.h"
-#include "colour/color_conversion.h"
-#include "drawing/device_colour.h"
-#include "drawing/drawing_colours.h"
-#include "drawing/drawing_composer.h"
-#include "drawing/raster_codes.h"
-#include "graphics/page_composer.h"
-#include "job/flow_seams.h"
+#include "module/context/devdata.h"
+#include "module/drawing/brush.h"
+#include "module/colour/color_conversion.h"
+#include "module/drawing/device_colour.h"
+#include "module/drawing/drawing_colours.h"
+#include "module/drawing/drawing_composer.h"
+#include "module/drawing/raster_codes.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/flow_seams.h"
 
 namespace {
 

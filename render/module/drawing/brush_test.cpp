@@ -1,6 +1,6 @@
 // Brushes: the raster-code tables, the realisation DrvRealizeBrush stores,
 // and the pen and fill records a selected brush gives.
-#include "drawing/brush.h"
+#include "module/drawing/brush.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 #include "ddi/brush.h"
 #include "ddi/engine.h"
-#include "drawing/raster_codes.h"
-#include "testing/drawing_fixture.h"
+#include "module/drawing/raster_codes.h"
+#include "module/testing/drawing_fixture.h"
 
 namespace brush_test {
 namespace {

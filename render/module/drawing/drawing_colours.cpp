@@ -1,11 +1,11 @@
 // One drawing colour, the automatic colour test of a drawing's pixels and
 // the hold-back state.
-#include "drawing/drawing_colours.h"
+#include "module/drawing/drawing_colours.h"
 
 #include <utility>
 
-#include "colour/color_conversion.h"
-#include "colour/colour_detection.h"
+#include "module/colour/color_conversion.h"
+#include "module/colour/colour_detection.h"
 
 int TranslateDrawingColour(DEVDATA* devdata, uint32_t colour, uint8_t out[3]) {
   const uint8_t pixel[3] = {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),

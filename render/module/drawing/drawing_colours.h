@@ -4,7 +4,7 @@
 // colour, the test of automatic colour, whether images are held back now.
 #include <cstdint>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 #include "velwin/winddi.h"
 
 // One drawing colour (device value 0x00RRGGBB) through the job's colour

@@ -3,8 +3,8 @@
 // calls pass it.
 #include <cstdint>
 
-#include "context/devdata.h"
-#include "graphics/page_composer.h"
+#include "module/context/devdata.h"
+#include "module/graphics/page_composer.h"
 
 inline PageComposer* ComposerOf(DEVDATA* devdata) { return devdata->output.composer.get(); }
 

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "colour/color_conversion.h"
-#include "context/devdata.h"
-#include "drawing/image_queue.h"
-#include "graphics/clip_state.h"
-#include "graphics/graphics_session.h"
-#include "graphics/page_composer.h"
-#include "job/job_page_state.h"
-#include "output/output_state.h"
-#include "testing/fake_velrender.h"
+#include "module/colour/color_conversion.h"
+#include "module/context/devdata.h"
+#include "module/drawing/image_queue.h"
+#include "module/graphics/clip_state.h"
+#include "module/graphics/graphics_session.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/job_page_state.h"
+#include "module/output/output_state.h"
+#include "module/testing/fake_velrender.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/winddi.h"
 

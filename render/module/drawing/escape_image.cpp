@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "colour/image_compression.h"
-#include "drawing/drawing_colours.h"
-#include "drawing/escape_image_record.h"
-#include "drawing/image_output.h"
-#include "graphics/clip_conversion.h"
-#include "graphics/page_composer.h"
-#include "placement/page_matrix.h"
+#include "module/colour/image_compression.h"
+#include "module/drawing/drawing_colours.h"
+#include "module/drawing/escape_image_record.h"
+#include "module/drawing/image_output.h"
+#include "module/graphics/clip_conversion.h"
+#include "module/graphics/page_composer.h"
+#include "module/placement/page_matrix.h"
 
 namespace {
 

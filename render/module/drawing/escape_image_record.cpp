@@ -1,4 +1,4 @@
-#include "drawing/escape_image_record.h"
+#include "module/drawing/escape_image_record.h"
 
 namespace {
 

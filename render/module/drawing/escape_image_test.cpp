@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "drawing/drawing_test_fixture.h"
-#include "drawing/escape_image_test_files.h"
-#include "drawing/image_output.h"
+#include "module/drawing/drawing_test_fixture.h"
+#include "module/drawing/escape_image_test_files.h"
+#include "module/drawing/image_output.h"
 
 namespace drawing_test {
 namespace {

@@ -6,18 +6,17 @@
 #include <string_view>
 #include <vector>
 
-#include "drawing/glyph_record.h"
-#include "drawing/text_out.h"
-#include "entry/module_locks.h"
-#include "entry/module_services.h"
-#include "graphics/page_composer.h"
-#include "job/document_objects.h"
-#include "settings/setting_access.h"
+#include "module/drawing/glyph_record.h"
+#include "module/drawing/text_out.h"
+#include "module/entry/module_locks.h"
+#include "module/entry/module_services.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/document_objects.h"
+#include "module/settings/setting_access.h"
 #include "velwin/resource.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
-
-constexpr uint16_t kSettingGlyphBitmaps = 1335;
 constexpr UINT kBoldNumberString = 18;
 constexpr int kTextVersionLock = 6;
 
@@ -111,7 +110,7 @@ bool UseGlyphBitmaps(DEVDATA* devdata, FONTOBJ* font) {
   uint16_t type = Qvpf::kSettingLong;
   uint32_t size = 4;
   int32_t forced = 0;
-  if (GetSettingValue(kSettingGlyphBitmaps, devdata, &type, &size, &forced) == 0 && forced != 0) return true;
+  if (GetSettingValue(SettingId::kTrueTypeAsBitmap, devdata, &type, &size, &forced) == 0 && forced != 0) return true;
   return LaterSystem() && (font->flFontType & FO_SIM_BOLD) && IsBitmapPreferredFace(FONTOBJ_pifi(font));
 }
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "drawing/glyph_record.h"
-#include "drawing/text_dump_fixture.h"
-#include "drawing/text_out.h"
+#include "module/drawing/glyph_record.h"
+#include "module/drawing/text_dump_fixture.h"
+#include "module/drawing/text_out.h"
 
 namespace glyph_output_test {
 

@@ -1,5 +1,5 @@
 // Glyph records for RQ_DrawDataFont.
-#include "drawing/glyph_record.h"
+#include "module/drawing/glyph_record.h"
 
 #include <bit>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Glyph records: path records to points and type codes, the record layout
 // field by field, lengths and padding, and bitmaps too wide for the record.
-#include "drawing/glyph_record.h"
+#include "module/drawing/glyph_record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "drawing/image_compression_offer.h"
+#include "module/drawing/image_compression_offer.h"
 
-#include "colour/image_compression.h"
+#include "module/colour/image_compression.h"
 
 int OfferImageCompression(DEVDATA* devdata, ComposerImageHeader* header, uint8_t* data) {
   auto* scratch = static_cast<ImageScratchFile*>(devdata->imageScratchFile);

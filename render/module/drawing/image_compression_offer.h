@@ -3,8 +3,8 @@
 // job's compression choice.
 #include <cstdint>
 
-#include "context/devdata.h"
-#include "graphics/page_composer.h"
+#include "module/context/devdata.h"
+#include "module/graphics/page_composer.h"
 
 // With the job's method "none" the data and header stay as they are; a
 // compressor replaces the data in place and marks the header. 0, or -1

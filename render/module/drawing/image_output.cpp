@@ -1,5 +1,5 @@
 // Source bitmaps of the bit-block calls drawn as images or image masks.
-#include "drawing/image_output.h"
+#include "module/drawing/image_output.h"
 
 #include <algorithm>
 #include <array>
@@ -7,18 +7,18 @@
 #include <limits>
 #include <vector>
 
-#include "colour/color_conversion.h"
-#include "colour/image_compression.h"
-#include "drawing/brush.h"
-#include "drawing/drawing_colours.h"
-#include "drawing/drawing_composer.h"
-#include "drawing/image_compression_offer.h"
-#include "drawing/raster_codes.h"
-#include "graphics/clip_conversion.h"
-#include "drawing/image_queue.h"
-#include "drawing/source_rows.h"
-#include "graphics/page_composer.h"
-#include "job/job_flow.h"
+#include "module/colour/color_conversion.h"
+#include "module/colour/image_compression.h"
+#include "module/drawing/brush.h"
+#include "module/drawing/drawing_colours.h"
+#include "module/drawing/drawing_composer.h"
+#include "module/drawing/image_compression_offer.h"
+#include "module/drawing/raster_codes.h"
+#include "module/graphics/clip_conversion.h"
+#include "module/drawing/image_queue.h"
+#include "module/drawing/source_rows.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/job_flow.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 

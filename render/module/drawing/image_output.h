@@ -3,8 +3,8 @@
 // whole JPEG or PNG images passed by the direct-image escape.
 #include <cstdint>
 
-#include "context/devdata.h"
-#include "drawing/raster_codes.h"
+#include "module/context/devdata.h"
+#include "module/drawing/raster_codes.h"
 #include "velwin/winddi.h"
 
 inline constexpr uint8_t kRopFourOperand = 3;

@@ -1,17 +1,17 @@
 // Source bitmaps drawn as images: every depth with its palette, clamped
 // and shifted rows, stretched and mirrored destinations, the monochrome
 // mask path and the refusals.
-#include "drawing/image_output.h"
+#include "module/drawing/image_output.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "drawing/bit_block.h"
-#include "drawing/drawing_test_fixture.h"
-#include "drawing/source_rows.h"
-#include "job/job_flow.h"
+#include "module/drawing/bit_block.h"
+#include "module/drawing/drawing_test_fixture.h"
+#include "module/drawing/source_rows.h"
+#include "module/job/job_flow.h"
 
 namespace drawing_test {
 namespace {

@@ -1,11 +1,11 @@
 // Images held back for the colour library, sent later in drawing order.
-#include "drawing/image_queue.h"
+#include "module/drawing/image_queue.h"
 
 #include <new>
 
-#include "drawing/image_compression_offer.h"
-#include "drawing/image_output.h"
-#include "graphics/clip_conversion.h"
+#include "module/drawing/image_compression_offer.h"
+#include "module/drawing/image_output.h"
+#include "module/graphics/clip_conversion.h"
 
 ImageQueue* ImageQueueOf(DEVDATA* devdata) {
   return devdata != nullptr ? static_cast<ImageQueue*>(devdata->imageQueue) : nullptr;

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "colour/color_conversion.h"
-#include "context/devdata.h"
-#include "graphics/clip_state.h"
-#include "graphics/page_composer.h"
+#include "module/colour/color_conversion.h"
+#include "module/context/devdata.h"
+#include "module/graphics/clip_state.h"
+#include "module/graphics/page_composer.h"
 #include "velwin/memory.h"
 #include "velwin/winddi.h"
 

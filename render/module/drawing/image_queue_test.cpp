@@ -1,13 +1,13 @@
 // The queue of held-back images: order, clips, removal rules and the flush.
-#include "drawing/image_queue.h"
+#include "module/drawing/image_queue.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "drawing/drawing_test_fixture.h"
-#include "job/job_flow.h"
+#include "module/drawing/drawing_test_fixture.h"
+#include "module/job/job_flow.h"
 
 namespace drawing_test {
 namespace {

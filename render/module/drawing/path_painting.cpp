@@ -1,26 +1,27 @@
 // Stroked and filled paths: an ellipse GDI marked as such goes out as one
 // ellipse command, a single axis-aligned rectangle as one rectangle
 // command, anything else as library path commands.
-#include "drawing/path_painting.h"
+#include "module/drawing/path_painting.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "context/devdata.h"
-#include "drawing/brush.h"
-#include "drawing/drawing_composer.h"
-#include "drawing/raster_codes.h"
-#include "graphics/clip_conversion.h"
-#include "graphics/page_composer.h"
-#include "graphics/path_conversion.h"
-#include "job/document.h"
-#include "entry/stamp_mode.h"
-#include "job/flow_seams.h"
-#include "pagestore/page_store.h"
-#include "job/job_flow.h"
-#include "placement/page_matrix.h"
-#include "settings/setting_numbers.h"
+#include "module/context/devdata.h"
+#include "module/drawing/brush.h"
+#include "module/drawing/drawing_composer.h"
+#include "module/drawing/raster_codes.h"
+#include "module/graphics/clip_conversion.h"
+#include "module/graphics/page_composer.h"
+#include "module/graphics/path_conversion.h"
+#include "module/graphics/rectangle_path.h"
+#include "module/job/document.h"
+#include "module/entry/stamp_mode.h"
+#include "module/job/flow_seams.h"
+#include "module/pagestore/page_store.h"
+#include "module/job/job_flow.h"
+#include "module/placement/page_matrix.h"
+#include "module/settings/setting_numbers.h"
 #include "settingids/setting_ids.h"
 #include "velwin/window.h"
 
@@ -37,20 +38,6 @@ bool Geometric(const LINEATTRS* line) { return (line->fl & LA_GEOMETRIC) != 0; }
 uint8_t LineCap(ULONG cap) { return cap == ENDCAP_ROUND ? 2 : cap == ENDCAP_SQUARE ? 3 : 1; }
 uint8_t LineJoin(ULONG join) { return join == JOIN_ROUND ? 2 : join == JOIN_BEVEL ? 3 : 1; }
 
-// The first record of the path (its only one when `single` comes back true).
-PATHDATA FirstRecord(PATHOBJ* path, bool* single) {
-  PATHDATA record{};
-  PATHOBJ_vEnumStart(path);
-  *single = PATHOBJ_bEnum(path, &record) == FALSE;
-  return record;
-}
-
-RECTL PixelBounds(PATHOBJ* path) {
-  RECTFX b{};
-  PATHOBJ_vGetBounds(path, &b);
-  return RECTL{b.xLeft >> 4, b.yTop >> 4, (b.xRight + 16) >> 4, (b.yBottom + 16) >> 4};
-}
-
 BOOL ClearClip(DEVDATA* devdata) {
   if (devdata->clip.kind == kClipNone) return TRUE;
   if (ComposerInitClip(ComposerOf(devdata)) != 0) return FALSE;
@@ -59,7 +46,7 @@ BOOL ClearClip(DEVDATA* devdata) {
 }
 
 BOOL SetPathClip(DEVDATA* devdata, PATHOBJ* path, CLIPOBJ* clip, int kind) {
-  const RECTL bounds = PixelBounds(path);
+  const RECTL bounds = PathPixelBounds(path);
   if (ClipExemptForStampOrHeader(devdata)) return TRUE;
   if (IsStampOrHeaderDrawing(devdata)) return SetClipFromClipObject(devdata, clip, nullptr, nullptr);
   // A filled rectangle is cut to a rectangle clip by the drawing itself.
@@ -104,7 +91,7 @@ BOOL SetCosmeticDashes(PageComposer* composer, const std::vector<int32_t>& units
 int32_t CosmeticStyleScale(DEVDATA* devdata) {
   int32_t unit = ReadSettingNumber(devdata, kCosmeticStyleUnit, 0) & 0xFF;
   if (unit < 1 || unit > 24) unit = kDefaultStyleUnit;
-  const int32_t resolution = ReadSettingNumber(devdata, SettingId::kResolution, 600);
+  const int32_t resolution = ReadSettingNumber(devdata, SettingId::kResolutionX, 600);
   return unit * resolution / 600;
 }
 
@@ -154,24 +141,11 @@ BOOL DrawEllipsePath(PageComposer* composer, int kind, const RECTFX& b) {
 }
 
 BOOL DrawRectanglePath(DEVDATA* devdata, PATHOBJ* path, CLIPOBJ* clip, int kind) {
-  bool single = false;
-  const PATHDATA record = FirstRecord(path, &single);
-  if (!single || !IsAxisAlignedRectangle(record)) return FALSE;
-  const POINTFIX* p = record.pptfx;
-  RECT r{std::min(p[1].x, p[3].x), std::min(p[1].y, p[3].y), std::max(p[1].x, p[3].x), std::max(p[1].y, p[3].y)};
-  if (r.left == r.right && r.top == r.bottom) {
-    ++r.right;
-    ++r.bottom;
-  }
-  const RECTL bounds = PixelBounds(path);
-  if (kind == kPaintFill && CanClipRectangleDirectly(path, clip, &bounds)) {
-    const RECTL& c = clip->rclBounds;
-    const RECT cut{c.left * 16, c.top * 16, c.right * 16, c.bottom * 16};
-    RECT inside{};
-    // Nothing of the rectangle is inside the clip: nothing to draw.
-    if (!IntersectRect(&inside, &r, &cut)) return TRUE;
-    r = inside;
-  }
+  RECT r{};
+  const RectanglePath shape = RectangleOfPath(path, clip, kind == kPaintFill, &r);
+  if (shape == RectanglePath::kNotRectangle) return FALSE;
+  // Nothing of the rectangle is inside the clip: nothing to draw.
+  if (shape == RectanglePath::kOutsideClip) return TRUE;
   PageComposer* composer = ComposerOf(devdata);
   if (ComposerSetDrawMode(composer, static_cast<uint8_t>(kind)) != 0) return FALSE;
   return ComposerDrawRectangle(composer, FixPoint{r.left, r.top}, FixPoint{r.right, r.bottom}) == 0;
@@ -254,7 +228,7 @@ BOOL PaintDevicePath(DEVDATA* devdata, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* t
   const LINEATTRS* attributes = line;
   if (shape == kPathRectangle && kind != kPaintFill) {
     bool single = false;
-    const PATHDATA record = FirstRecord(path, &single);
+    const PATHDATA record = FirstPathRecord(path, &single);
     // A rectangle of no size shows only its joins: round ones show a dot.
     if (record.pptfx[1].x == record.pptfx[3].x && record.pptfx[1].y == record.pptfx[3].y) {
       roundJoins = *line;

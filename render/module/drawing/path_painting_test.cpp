@@ -1,7 +1,7 @@
 // Stroked and filled paths through PaintPath's body: the clip, line, brush
 // and shape records each kind of path gives, and the page transform around
 // a transformed geometric stroke.
-#include "drawing/path_painting.h"
+#include "module/drawing/path_painting.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include "ddi/clipobj.h"
 #include "ddi/engine.h"
 #include "ddi/pathobj.h"
-#include "graphics/rq_function_table.h"
-#include "testing/drawing_fixture.h"
+#include "module/graphics/rq_function_table.h"
+#include "module/testing/drawing_fixture.h"
 
 namespace path_painting_test {
 namespace {

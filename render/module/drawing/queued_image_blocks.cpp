@@ -1,5 +1,5 @@
 // Taking an entry out of the image queue and locking its pixel block.
-#include "drawing/image_queue.h"
+#include "module/drawing/image_queue.h"
 
 int RemoveQueuedImage(ImageQueue* queue, QueuedImage* entry, int freePixels) {
   if (queue == nullptr) return -1;

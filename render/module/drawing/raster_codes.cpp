@@ -1,6 +1,6 @@
 // Raster codes between GDI's three-operand ROPs and mixes and the
 // library's two-operand codes.
-#include "drawing/raster_codes.h"
+#include "module/drawing/raster_codes.h"
 
 #include <array>
 

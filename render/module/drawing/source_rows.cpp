@@ -1,5 +1,5 @@
 // Row extraction and translation of source surfaces.
-#include "drawing/source_rows.h"
+#include "module/drawing/source_rows.h"
 
 #include <cstring>
 #include <utility>

@@ -1,5 +1,5 @@
 // The red-text test.
-#include "drawing/text_colour.h"
+#include "module/drawing/text_colour.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Red-text test: hue, saturation and lightness at the edges of the red
 // range, strings of spaces, and strings that run along no axis.
-#include "drawing/text_colour.h"
+#include "module/drawing/text_colour.h"
 
 #include <gtest/gtest.h>
 

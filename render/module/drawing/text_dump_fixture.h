@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "ddi/strobj.h"
-#include "drawing/text_out.h"
-#include "graphics/graphics_session.h"
-#include "graphics/page_composer.h"
-#include "output/output_state.h"
+#include "module/drawing/text_out.h"
+#include "module/graphics/graphics_session.h"
+#include "module/graphics/page_composer.h"
+#include "module/output/output_state.h"
 #include "velwin/paths.h"
 #include "velwin/testing/temp_root.h"
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "drawing/device_colour.h"
-#include "drawing/drawing_composer.h"
-#include "drawing/text_out.h"
-#include "graphics/page_composer.h"
-#include "job/job_settings.h"
+#include "module/drawing/device_colour.h"
+#include "module/drawing/drawing_composer.h"
+#include "module/drawing/text_out.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/job_settings.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "drawing/text_dump_fixture.h"
-#include "drawing/text_out.h"
+#include "module/drawing/text_dump_fixture.h"
+#include "module/drawing/text_out.h"
 
 namespace text_emphasis_test {
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "context/devdata.h"
-#include "testing/fake_velrender.h"
+#include "module/context/devdata.h"
+#include "module/testing/fake_velrender.h"
 #include "velwin/last_error.h"
 #include "velwin/module.h"
 #include "velwin/win_error.h"

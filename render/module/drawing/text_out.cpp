@@ -1,27 +1,27 @@
 // DrvTextOut: the call's rectangles, its glyph runs and the red-text
 // emphasis, drawn by the module itself, never through the engine.
-#include "drawing/text_out.h"
+#include "module/drawing/text_out.h"
 
 #include <algorithm>
 #include <span>
 #include <vector>
 
-#include "colour/color_conversion.h"
-#include "drawing/brush.h"
-#include "drawing/device_colour.h"
-#include "drawing/drawing_composer.h"
-#include "drawing/normalised_rect.h"
-#include "drawing/raster_codes.h"
-#include "drawing/text_colour.h"
-#include "graphics/clip_conversion.h"
-#include "graphics/page_composer.h"
-#include "job/document.h"
-#include "job/document_objects.h"
-#include "entry/stamp_mode.h"
-#include "job/flow_seams.h"
-#include "job/job_flow.h"
-#include "settings/setting_helpers.h"
-#include "settings/setting_numbers.h"
+#include "module/colour/color_conversion.h"
+#include "module/drawing/brush.h"
+#include "module/drawing/device_colour.h"
+#include "module/drawing/drawing_composer.h"
+#include "module/drawing/normalised_rect.h"
+#include "module/drawing/raster_codes.h"
+#include "module/drawing/text_colour.h"
+#include "module/graphics/clip_conversion.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/document.h"
+#include "module/job/document_objects.h"
+#include "module/entry/stamp_mode.h"
+#include "module/job/flow_seams.h"
+#include "module/job/job_flow.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ bool AllGlyphPositions(STROBJ* string, std::vector<GLYPHPOS>* positions) {
 }
 
 bool IsMonochromeJob(DEVDATA* devdata) {
-  return GetEffectiveSettingValue(devdata, SettingId::kHalftoneOneBit, Qvpf::kSettingUShort, 2) == 1;
+  return GetEffectiveSettingValue(devdata, SettingId::kOutputColor, Qvpf::kSettingUShort, 2) == 1;
 }
 
 bool StampTextPattern(const DEVDATA* devdata) {
@@ -137,7 +137,7 @@ BOOL DrawGlyphRuns(DEVDATA* devdata, STROBJ* string, FONTOBJ* font, const BRUSHO
   GlyphRun run;
   run.composer = composer;
   run.font = font;
-  run.resolution = ReadSettingNumber(devdata, SettingId::kResolution);
+  run.resolution = ReadSettingNumber(devdata, SettingId::kResolutionX);
   run.systemGeneration = SystemGeneration();
   run.boldNumber = (font->flFontType & FO_SIM_BOLD) ? ReadBoldNumber() : 0;
   run.accel = string->flAccel;

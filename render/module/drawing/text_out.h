@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 #include "velwin/winddi.h"
 
 struct PageComposer;

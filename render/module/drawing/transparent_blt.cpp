@@ -1,10 +1,10 @@
 // TransparentBlt and AlphaBlend through an opaque mask, or by the engine.
-#include "drawing/transparent_blt.h"
+#include "module/drawing/transparent_blt.h"
 
 #include <new>
 
-#include "drawing/bit_block.h"
-#include "drawing/source_rows.h"
+#include "module/drawing/bit_block.h"
+#include "module/drawing/source_rows.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 

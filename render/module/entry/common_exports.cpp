@@ -1,4 +1,4 @@
-#include "entry/common_exports.h"
+#include "module/entry/common_exports.h"
 
 #include "velwin/module.h"
 

@@ -1,11 +1,11 @@
 // Binding the plug-in's 42 exports, and the module services.
-#include "entry/common_exports.h"
+#include "module/entry/common_exports.h"
 
 #include <gtest/gtest.h>
 
-#include "entry/module_locks.h"
-#include "entry/module_services.h"
-#include "testing/fake_velrender.h"
+#include "module/entry/module_locks.h"
+#include "module/entry/module_services.h"
+#include "module/testing/fake_velrender.h"
 #include "velwin/memory.h"
 #include "velwin/testing/temp_root.h"
 

@@ -1,15 +1,16 @@
 // The render module's IF_OEM_* exports: the guard of each call, its trace
 // marks and the body it runs.
-#include "context/devdata.h"
-#include "context/pdev.h"
-#include "entry/escape_dispatch.h"
-#include "drawing/bit_block.h"
-#include "drawing/brush.h"
-#include "drawing/path_painting.h"
-#include "drawing/text_out.h"
-#include "entry/module_locks.h"
-#include "job/document_calls.h"
-#include "trace/trace_log.h"
+#include "module/context/devdata.h"
+#include "module/context/pdev.h"
+#include "module/entry/escape_dispatch.h"
+#include "module/entry/export_guards.h"
+#include "module/drawing/bit_block.h"
+#include "module/drawing/brush.h"
+#include "module/drawing/path_painting.h"
+#include "module/drawing/text_out.h"
+#include "module/entry/module_locks.h"
+#include "module/job/document_calls.h"
+#include "module/trace/trace_log.h"
 #include "velwin/export.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
@@ -17,28 +18,8 @@
 
 namespace {
 
-constexpr ULONG kGlyphsAsBitmaps = 1;
 constexpr ULONG kFontTreeKerningPairs = 2;
 constexpr ULONG kFontTreeGlyphSet = 3;
-
-// Entry mark, body, result line, call time: the order every export keeps.
-template <typename Body>
-auto Traced(const char* name, Body body) {
-  TraceEnter("%s", name);
-  auto result = body();
-  TraceLeave("%s RetValue = %ld", name, static_cast<long>(result));
-  TraceCallTime(name);
-  return result;
-}
-
-template <typename Body>
-auto TracedPointer(const char* name, Body body) {
-  TraceEnter("%s", name);
-  auto result = body();
-  TraceLeave("%s RetValue = 0x%08X", name, static_cast<unsigned>(reinterpret_cast<uintptr_t>(result)));
-  TraceCallTime(name);
-  return result;
-}
 
 DEVDATA* GuardSurface(SURFOBJ* surface) {
   if (surface == nullptr) {
@@ -46,11 +27,6 @@ DEVDATA* GuardSurface(SURFOBJ* surface) {
     return nullptr;
   }
   return ValidateDevData(surface->dhpdev);
-}
-
-BOOL Refuse(ULONG error) {
-  SetLastError(error);
-  return FALSE;
 }
 
 }  // namespace
@@ -151,20 +127,10 @@ VEL_EXPORT_C BOOL IF_OEM_DrvStretchBltROP(SURFOBJ* dst, SURFOBJ* src, SURFOBJ* m
   });
 }
 
-namespace {
-bool StrokeArgumentsPresent(SURFOBJ* surface, PATHOBJ* path, XFORMOBJ* xform, LINEATTRS* line) {
-  if (path == nullptr || line == nullptr || ((line->fl & LA_GEOMETRIC) && xform == nullptr)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return false;
-  }
-  return GuardSurface(surface) != nullptr;
-}
-}  // namespace
-
 VEL_EXPORT_C BOOL IF_OEM_DrvStrokePath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* xform,
                                        BRUSHOBJ* brush, POINTL* brushOrigin, LINEATTRS* line, MIX mix) {
   return Traced("DrvStrokePath", [&] {
-    if (!StrokeArgumentsPresent(surface, path, xform, line)) return FALSE;
+    if (!StrokeArgumentsGiven(path, xform, line) || GuardSurface(surface) == nullptr) return FALSE;
     return PaintPath(surface, path, clip, xform, brush, line, nullptr, brushOrigin, mix, 0, kPaintStroke);
   });
 }
@@ -182,7 +148,7 @@ VEL_EXPORT_C BOOL IF_OEM_DrvStrokeAndFillPath(SURFOBJ* surface, PATHOBJ* path, C
                                               BRUSHOBJ* strokeBrush, LINEATTRS* line, BRUSHOBJ* fillBrush,
                                               POINTL* brushOrigin, MIX fillMix, FLONG options) {
   return Traced("DrvStrokeAndFillPath", [&] {
-    if (!StrokeArgumentsPresent(surface, path, xform, line)) return FALSE;
+    if (!StrokeArgumentsGiven(path, xform, line) || GuardSurface(surface) == nullptr) return FALSE;
     return PaintPath(surface, path, clip, xform, strokeBrush, line, fillBrush, brushOrigin, fillMix, options,
                      kPaintStrokeAndFill);
   });

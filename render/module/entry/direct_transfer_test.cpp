@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "drawing/drawing_test_fixture.h"
-#include "drawing/escape_image_test_files.h"
-#include "entry/escape_dispatch.h"
-#include "entry/escape_state.h"
-#include "graphics/page_composer.h"
+#include "module/drawing/drawing_test_fixture.h"
+#include "module/drawing/escape_image_test_files.h"
+#include "module/entry/escape_dispatch.h"
+#include "module/entry/escape_state.h"
+#include "module/graphics/page_composer.h"
 
 namespace {
 

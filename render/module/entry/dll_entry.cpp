@@ -1,11 +1,12 @@
-// Library entry and the binding exports. Attach creates the module locks
-// and never fails; detach deletes them.
+// Library entry and the binding exports of both render modules (each
+// library compiles this file). Attach creates the module locks and never
+// fails; detach deletes them.
 #include <clocale>
 
-#include "context/devdata.h"
-#include "entry/common_exports.h"
-#include "entry/module_locks.h"
-#include "settings/setting_access.h"
+#include "module/context/devdata.h"
+#include "module/entry/common_exports.h"
+#include "module/entry/module_locks.h"
+#include "module/settings/setting_access.h"
 #include "velwin/module.h"
 
 VEL_EXPORT_C BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {

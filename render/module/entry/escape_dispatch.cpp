@@ -1,12 +1,12 @@
-#include "entry/escape_dispatch.h"
+#include "module/entry/escape_dispatch.h"
 
 #include <array>
 
-#include "entry/common_exports.h"
-#include "entry/escape_handlers.h"
-#include "settings/setting_helpers.h"
-#include "settings/setting_numbers.h"
-#include "trace/trace_log.h"
+#include "module/entry/common_exports.h"
+#include "module/entry/escape_handlers.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
+#include "module/trace/trace_log.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 
@@ -17,7 +17,6 @@ constexpr uint16_t kSetCopyCount = 0x11;
 constexpr uint16_t kPassThrough = 0x13;
 constexpr uint16_t kGetTechnology = 0x14;
 constexpr uint16_t kPrivateGate = 0x1071;
-constexpr uint16_t kSettingPassThrough = 1358;
 
 enum class Kind { kStandard, kGate, kPrivate, kJobData };
 
@@ -82,7 +81,7 @@ int AnswerQuery(DEVDATA* devdata, const EscapeRow* row, const EscapeCall& call) 
     case kGetTechnology: return kPrivateGate;
     case kSetCopyCount:
       return devdata != nullptr && GetEffectiveSettingValue(devdata, SettingId::kPlainGraphicsCaps, 1, 4) == 0 ? 999 : 0;
-    case kPassThrough: return devdata != nullptr && ReadSettingNumber(devdata, kSettingPassThrough) != 0 ? 1 : 0;
+    case kPassThrough: return devdata != nullptr && ReadSettingNumber(devdata, SettingId::kPassThrough) != 0 ? 1 : 0;
     default: break;
   }
   if (row->kind == Kind::kPrivate) return row->handler(call);

@@ -1,7 +1,7 @@
 #pragma once
 // IF_OEM_DrvEscape's body: the escape table, QUERYESCSUPPORT and the
 // dispatch to the handlers.
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 #include "velwin/winddi.h"
 
 // The escape's signed result as the DDI returns it.

@@ -2,18 +2,18 @@
 // through IF_OEM_DrvEscape: QUERYESCSUPPORT, the standard escapes, the
 // private gate and its functions, the overrides the first page applies,
 // the job data escapes and the header and footer block.
-#include "entry/escape_dispatch.h"
+#include "module/entry/escape_dispatch.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "entry/escape_handlers.h"
-#include "entry/escape_state.h"
-#include "entry/header_footer_data.h"
-#include "settings/setting_numbers.h"
-#include "testing/fake_velrender.h"
+#include "module/entry/escape_handlers.h"
+#include "module/entry/escape_state.h"
+#include "module/entry/header_footer_data.h"
+#include "module/settings/setting_numbers.h"
+#include "module/testing/fake_velrender.h"
 #include "velwin/last_error.h"
 
 namespace {

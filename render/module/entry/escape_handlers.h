@@ -9,7 +9,7 @@
 #include <cstring>
 #include <optional>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 
 struct EscapeCall {
   DEVDATA* devdata;

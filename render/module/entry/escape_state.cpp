@@ -1,22 +1,14 @@
-#include "entry/escape_state.h"
+#include "module/entry/escape_state.h"
 
 #include <cstring>
 
-#include "context/devdata.h"
-#include "entry/common_exports.h"
-#include "job/job_settings.h"
-#include "settings/setting_access.h"
-#include "settings/setting_numbers.h"
+#include "module/context/devdata.h"
+#include "module/entry/common_exports.h"
+#include "module/job/job_settings.h"
+#include "module/settings/setting_access.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
-
-constexpr uint16_t kSettingEscapeVersionOn = 1332;
-constexpr uint16_t kSettingLayoutFlags = 4103;
-constexpr uint16_t kSettingColourLocked = 5202;
-constexpr uint16_t kSettingImageOrder = 264;
-constexpr uint16_t kSettingOrientation = 294;
-constexpr uint16_t kSettingPosterTiles = 296;
-constexpr uint16_t kSettingColourMode = 270;
 
 constexpr PrivateEscapeFunction kFunctions[] = {
     {0x1101, 0x1071, 0x03000000, 0x0F, 0xFF00, 0xFF00}, {0x1102, 0x1072, 0x03000000, 0, 0, 0},
@@ -54,9 +46,9 @@ void InitPrivateEscapeState(DEVDATA* devdata) {
   const uint32_t highest = table != nullptr ? table->versionHighest : kEscapeVersionHighest;
   const uint32_t version = table != nullptr ? table->pdlVersion(devdata) : GetPdlVersion(devdata);
   state.interfaceVersion =
-      version >= lowest && version <= highest && ReadSettingNumber(devdata, kSettingEscapeVersionOn) != 0 ? version
+      version >= lowest && version <= highest && ReadSettingNumber(devdata, SettingId::kEscapeVersionOn) != 0 ? version
                                                                                                           : lowest;
-  state.layoutFlags = static_cast<uint32_t>(ReadSettingNumber(devdata, kSettingLayoutFlags));
+  state.layoutFlags = static_cast<uint32_t>(ReadSettingNumber(devdata, SettingId::kLayoutFlags));
   state.colourDevice = kind == kColorDeviceColor ? 1 : 0;
 }
 
@@ -73,7 +65,7 @@ int LookupPrivateEscapeEntry(DEVDATA* devdata, uint16_t function, PrivateEscapeF
       if (function == kFunctionLayout && devdata->escape.layoutFlags == 0) row->flags &= ~0x0Cu;
     }
     if (function != kFunctionPageColourMode) return 0;
-    if (devdata->escape.colourDevice == 0 || ReadSettingNumber(devdata, kSettingColourLocked) == 1 ||
+    if (devdata->escape.colourDevice == 0 || ReadSettingNumber(devdata, SettingId::kColourLocked) == 1 ||
         CustomizeFlagIsNotChange(devdata, "OutputColor") || devdata->preConfigColorMode != 0)
       return -1;
     return 0;
@@ -89,29 +81,29 @@ void ApplyEscapeOverrides(DEVDATA* devdata) {
   EscapeState& state = devdata->escape;
   state.overridesApplied = 0;
   auto& saved = state.savedValues;
-  saved[5] = SaveSetting(devdata, kSettingDuplex);
-  if (state.duplexOverride != -1) WriteSetting(devdata, kSettingDuplex, state.duplexOverride);
+  saved[5] = SaveSetting(devdata, SettingId::kDuplex);
+  if (state.duplexOverride != -1) WriteSetting(devdata, SettingId::kDuplex, state.duplexOverride);
   const struct {
     uint16_t id;
     int16_t value;
     const char* feature;
     size_t slot;
-  } layout[] = {{kSettingPagesPerSheet, state.nupOverride, "MultipleUp", 0},
-                {kSettingImageOrder, state.imageOrderOverride, "ImageOrder", 1},
-                {kSettingOrientation, state.orientationOverride, "NupOrientation", 2},
-                {kSettingLayoutKind, state.layoutKindOverride, nullptr, 3},
-                {kSettingPosterTiles, state.posterTilesOverride, nullptr, 4}};
+  } layout[] = {{SettingId::kNupPages, state.nupOverride, "MultipleUp", 0},
+                {SettingId::kNupType, state.imageOrderOverride, "ImageOrder", 1},
+                {SettingId::kSheetOrientation, state.orientationOverride, "NupOrientation", 2},
+                {SettingId::kPageComposeType, state.layoutKindOverride, nullptr, 3},
+                {SettingId::kPosterTiles, state.posterTilesOverride, nullptr, 4}};
   for (const auto& item : layout) {
     saved[item.slot] = SaveSetting(devdata, item.id);
     if (item.value == -1 || (item.feature != nullptr && !EscapeMayChangeFeature(devdata, item.feature))) continue;
     WriteSetting(devdata, item.id, item.value);
   }
-  saved[6] = SaveSetting(devdata, kSettingColourMode);
+  saved[6] = SaveSetting(devdata, SettingId::kOutputColor);
   if (state.pageColourActive && state.gate && LookupPrivateEscapeEntry(devdata, kFunctionPageColourMode, nullptr) == 0) {
     // The page colour decides page by page: the job itself runs automatic.
     auto setValue = CommonExport<PFN_CwrapperSetValue>(kSetValue);
     const int32_t automatic = 0;
-    if (setValue != nullptr) setValue(devdata->pdev, kSettingColourMode, &automatic);
+    if (setValue != nullptr) setValue(devdata->pdev, SettingId::kOutputColor, &automatic);
   }
   state.overridesApplied = 1;
 }

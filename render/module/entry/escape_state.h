@@ -14,9 +14,6 @@
 struct DEVDATA;
 
 // The layout settings the escapes override and read.
-inline constexpr uint16_t kSettingDuplex = 16;
-inline constexpr uint16_t kSettingPagesPerSheet = 295;
-inline constexpr uint16_t kSettingLayoutKind = 321;
 
 // Offsets of the job-owner block's fields.
 namespace JobOwnerField {

@@ -3,8 +3,8 @@
 // job ID, the header and footer page number and the call-start page.
 #include <cstring>
 
-#include "entry/escape_handlers.h"
-#include "entry/escape_state.h"
+#include "module/entry/escape_handlers.h"
+#include "module/entry/escape_state.h"
 
 int EscapeGetHeaderFooterPageNumber(const EscapeCall& call) {
   if (call.out == nullptr || call.outSize < sizeof(uint32_t)) return -1;

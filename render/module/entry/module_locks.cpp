@@ -1,4 +1,4 @@
-#include "entry/module_locks.h"
+#include "module/entry/module_locks.h"
 
 #include "velwin/sync.h"
 

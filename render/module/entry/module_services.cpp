@@ -1,10 +1,10 @@
-#include "entry/module_services.h"
+#include "module/entry/module_services.h"
 
 #include <cstring>
 #include <string>
 
-#include "entry/common_exports.h"
-#include "entry/module_locks.h"
+#include "module/entry/common_exports.h"
+#include "module/entry/module_locks.h"
 #include "velwin/files.h"
 #include "velwin/memory.h"
 #include "velwin/module.h"

@@ -6,19 +6,19 @@
 #include <cstring>
 #include <new>
 
-#include "entry/common_exports.h"
-#include "entry/escape_handlers.h"
-#include "entry/header_footer_data.h"
-#include "entry/stamp_mode.h"
-#include "graphics/page_composer.h"
-#include "job/document.h"
-#include "job/flow_seams.h"
-#include "pagestore/page_store.h"
-#include "job/job_flow.h"
-#include "placement/escape_placement.h"
-#include "placement/page_matrix.h"
-#include "settings/setting_helpers.h"
-#include "settings/setting_numbers.h"
+#include "module/entry/common_exports.h"
+#include "module/entry/escape_handlers.h"
+#include "module/entry/header_footer_data.h"
+#include "module/entry/stamp_mode.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/document.h"
+#include "module/job/flow_seams.h"
+#include "module/pagestore/page_store.h"
+#include "module/job/job_flow.h"
+#include "module/placement/escape_placement.h"
+#include "module/placement/page_matrix.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
 #include "settingids/setting_ids.h"
 
 namespace {
@@ -144,7 +144,7 @@ int EscapeGetPageInfo(const EscapeCall& call) {
       headerValue = settings.headerFooterItemsOn;
       if (!(settings.stampKindA && (settings.stampValue == 0 || side == 1))) headerFlag = 0;
     }
-    const int32_t dpi = ReadSettingNumber(devdata, SettingId::kResolution);
+    const int32_t dpi = ReadSettingNumber(devdata, SettingId::kResolutionX);
     const PaperRecord& paper = devdata->documentPaper;
     float move[2] = {0, 0};
     if (stampFlag || settings.bookletHeaderFooterSwitch) CellOffsetOnSheet(devdata, c, move);

@@ -4,16 +4,16 @@
 #include <cstring>
 #include <optional>
 
-#include "drawing/image_output.h"
-#include "entry/common_exports.h"
-#include "entry/escape_handlers.h"
-#include "entry/escape_state.h"
-#include "graphics/page_composer.h"
-#include "job/document.h"
-#include "job/job_flow.h"
-#include "settings/setting_access.h"
-#include "settings/setting_helpers.h"
-#include "settings/setting_numbers.h"
+#include "module/drawing/image_output.h"
+#include "module/entry/common_exports.h"
+#include "module/entry/escape_handlers.h"
+#include "module/entry/escape_state.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/document.h"
+#include "module/job/job_flow.h"
+#include "module/settings/setting_access.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 
@@ -248,7 +248,7 @@ int EscapeLayout(const EscapeCall& call) {
   switch (command) {
     case 0x1301: {
       if (call.out == nullptr || call.outSize < sizeof(uint16_t)) return -4;
-      const int32_t duplex = ReadSettingNumber(devdata, kSettingDuplex);
+      const int32_t duplex = ReadSettingNumber(devdata, SettingId::kDuplex);
       if (duplex < 1 || duplex > 3) return -1;
       WriteEscapeField<uint16_t>(call.out, 0, static_cast<uint16_t>(0x1310 + duplex));
       return 1;
@@ -259,7 +259,7 @@ int EscapeLayout(const EscapeCall& call) {
         case 0x1314: state.duplexOverride = -1; return 1;
         case 0x1312:
         case 0x1313:
-          if (!(ReadSettingNumber(devdata, SettingId::kDevmodeFields) & 0x1000)) return -6;
+          if (!(ReadSettingNumber(devdata, SettingId::kDmFields) & 0x1000)) return -6;
           state.duplexOverride = value == 0x1312 ? 2 : 3;
           return 1;
         default: return -5;
@@ -267,8 +267,8 @@ int EscapeLayout(const EscapeCall& call) {
     case 0x1303: {
       if (call.out == nullptr || call.outSize < sizeof(uint16_t)) return -4;
       uint16_t pages = 0;
-      if (ReadSettingNumber(devdata, kSettingLayoutKind) == 0) {
-        const int32_t n = ReadSettingNumber(devdata, kSettingPagesPerSheet);
+      if (ReadSettingNumber(devdata, SettingId::kPageComposeType) == 0) {
+        const int32_t n = ReadSettingNumber(devdata, SettingId::kNupPages);
         if (!IsPagesPerSheet(n)) return -1;
         pages = static_cast<uint16_t>(n);
       }

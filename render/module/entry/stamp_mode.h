@@ -1,7 +1,7 @@
 #pragma once
 // Stamp and header mode: while the plug-in draws a stamp or a header the
 // drawing opens no page of its own and lands on the whole sheet.
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 
 // Stamp mode with a stamp kind of the job, or header mode.
 bool IsStampOrHeaderDrawing(const DEVDATA* devdata);

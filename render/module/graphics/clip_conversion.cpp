@@ -1,13 +1,13 @@
 // Clip objects to library clips, with the last clip remembered so that the
 // same rectangle or path is not sent again for every piece of a drawing.
-#include "graphics/clip_conversion.h"
+#include "module/graphics/clip_conversion.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "context/devdata.h"
-#include "graphics/page_composer.h"
-#include "graphics/path_conversion.h"
+#include "module/context/devdata.h"
+#include "module/graphics/page_composer.h"
+#include "module/graphics/path_conversion.h"
 #include "velwin/memory.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // clip is set only when it differs from what the library holds.
 #include <cstdint>
 
-#include "graphics/clip_state.h"
+#include "module/graphics/clip_state.h"
 #include "velwin/winddi.h"
 
 struct DEVDATA;

@@ -1,7 +1,7 @@
 // The clip of drawing calls as library clip records: what is sent for each
 // sequence of clips, what is not sent again, and the path copies that keep
 // a complex clip.
-#include "graphics/clip_conversion.h"
+#include "module/graphics/clip_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "ddi/clipobj.h"
 #include "ddi/pathobj.h"
-#include "testing/drawing_fixture.h"
+#include "module/testing/drawing_fixture.h"
 
 namespace clip_conversion_test {
 namespace {

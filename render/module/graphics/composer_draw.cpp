@@ -5,8 +5,8 @@
 #include <new>
 #include <vector>
 
-#include "graphics/composer_record.h"
-#include "graphics/image_decode.h"
+#include "module/graphics/composer_record.h"
+#include "module/graphics/image_decode.h"
 
 using namespace composer;
 

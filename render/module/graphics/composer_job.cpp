@@ -1,7 +1,7 @@
 // The job and page records of the page flow, and the glyph record.
 #include <cstring>
 
-#include "graphics/composer_record.h"
+#include "module/graphics/composer_record.h"
 
 using namespace composer;
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "graphics/graphics_session.h"
-#include "graphics/page_composer.h"
-#include "output/output_state.h"
+#include "module/graphics/graphics_session.h"
+#include "module/graphics/page_composer.h"
+#include "module/output/output_state.h"
 
 namespace composer {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics/composer_record.h"
+#include "module/graphics/composer_record.h"
 
 using namespace composer;
 

@@ -1,16 +1,16 @@
 // Loading and binding the graphics library, and the library handle of a
 // document.
-#include "graphics/graphics_session.h"
+#include "module/graphics/graphics_session.h"
 
 #include <cstring>
 
-#include "context/devdata.h"
-#include "context/spooler_queries.h"
-#include "context/work_files.h"
-#include "devicedata/device_data_set.h"
-#include "entry/common_exports.h"
-#include "entry/module_services.h"
-#include "output/output_state.h"
+#include "module/context/devdata.h"
+#include "module/context/spooler_queries.h"
+#include "module/context/work_files.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/entry/common_exports.h"
+#include "module/entry/module_services.h"
+#include "module/output/output_state.h"
 #include "velwin/files.h"
 #include "velwin/text.h"
 #include "velwin/memory.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Imager/rq_types.h"
-#include "graphics/rq_function_table.h"
+#include "module/graphics/rq_function_table.h"
 
 struct DEVDATA;
 struct OutputState;

@@ -1,7 +1,7 @@
 // The graphics library session: the library names a template derives, the
 // parameter blocks built from the settings, and a session with the real
 // graphics and output libraries loaded by their derived names.
-#include "graphics/graphics_session.h"
+#include "module/graphics/graphics_session.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,13 @@
 #include <iterator>
 #include <vector>
 
-#include "context/devdata.h"
-#include "context/raw_channel.h"
-#include "context/spooler_queries.h"
-#include "graphics/page_composer.h"
-#include "output/output_state.h"
-#include "testing/fake_velrender.h"
-#include "testing/printer_fixture.h"
+#include "module/context/devdata.h"
+#include "module/context/raw_channel.h"
+#include "module/context/spooler_queries.h"
+#include "module/graphics/page_composer.h"
+#include "module/output/output_state.h"
+#include "module/testing/fake_velrender.h"
+#include "module/testing/printer_fixture.h"
 #include "velwin/memory.h"
 #include "velwin/paths.h"
 #include "velwin/spooler.h"

@@ -1,4 +1,4 @@
-#include "graphics/image_decode.h"
+#include "module/graphics/image_decode.h"
 
 #include <png.h>
 

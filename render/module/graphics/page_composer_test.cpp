@@ -1,7 +1,7 @@
 // The page composer: the command records it writes (read back record by
 // record from a dump file), the cache, the idle modes and the library calls
 // of direct mode.
-#include "graphics/page_composer.h"
+#include "module/graphics/page_composer.h"
 
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "graphics/graphics_session.h"
-#include "output/command_reader.h"
-#include "output/output_state.h"
-#include "output/page_index.h"
+#include "module/graphics/graphics_session.h"
+#include "module/output/command_reader.h"
+#include "module/output/output_state.h"
+#include "module/output/page_index.h"
 #include "velwin/paths.h"
 #include "velwin/testing/temp_root.h"
 

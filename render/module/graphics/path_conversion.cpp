@@ -1,12 +1,12 @@
 // GDI paths to library path commands, and the shape test that lets a
 // drawing go out as one rectangle or ellipse command.
-#include "graphics/path_conversion.h"
+#include "module/graphics/path_conversion.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "graphics/page_composer.h"
-#include "graphics/path_range.h"
+#include "module/graphics/page_composer.h"
+#include "module/graphics/path_range.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 

@@ -3,7 +3,7 @@
 // send as one rectangle or ellipse command.
 #include <cstdint>
 
-#include "graphics/path_range.h"
+#include "module/graphics/path_range.h"
 #include "velwin/winddi.h"
 
 struct PageComposer;

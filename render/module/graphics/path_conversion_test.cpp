@@ -1,6 +1,6 @@
 // GDI paths as library path records, long runs cut to the records' 16-bit
 // counts, and the shape classes that pick the rectangle and ellipse commands.
-#include "graphics/path_conversion.h"
+#include "module/graphics/path_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "ddi/engine.h"
 #include "ddi/pathobj.h"
-#include "testing/drawing_fixture.h"
+#include "module/testing/drawing_fixture.h"
 #include "velwin/last_error.h"
 
 namespace path_conversion_test {

@@ -1,4 +1,4 @@
-#include "graphics/path_range.h"
+#include "module/graphics/path_range.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Figures cut to the box the graphics library's range leaves: what lies
 // inside it is what the uncut figure draws there.
-#include "graphics/path_range.h"
+#include "module/graphics/path_range.h"
 
 #include <gtest/gtest.h>
 

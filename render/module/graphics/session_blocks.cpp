@@ -2,20 +2,21 @@
 #include <cstring>
 #include <string>
 
-#include "context/devdata.h"
-#include "context/spooler_queries.h"
-#include "context/work_files.h"
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "entry/common_exports.h"
-#include "entry/module_services.h"
-#include "graphics/graphics_session.h"
-#include "output/output_state.h"
-#include "settings/capabilities.h"
-#include "settings/setting_access.h"
+#include "module/context/devdata.h"
+#include "module/context/spooler_queries.h"
+#include "module/context/work_files.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/entry/common_exports.h"
+#include "module/entry/module_services.h"
+#include "module/graphics/graphics_session.h"
+#include "module/output/output_state.h"
+#include "module/settings/capabilities.h"
+#include "module/settings/setting_access.h"
 #include "velwin/files.h"
 #include "velwin/text.h"
 #include "velwin/memory.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -104,14 +105,14 @@ int BuildSinkSetup(DEVDATA* devdata, GraphicsSessionBlock* session) {
     sink->word[40 + filters] = value;
     ++filters;
   };
-  if (Setting(devdata, 1325) != 0) addFilter(kFilterTrapping, 5);
-  if (const int64_t digital = Setting(devdata, 1861); digital != 0)
+  if (Setting(devdata, SettingId::kTrapping) != 0) addFilter(kFilterTrapping, 5);
+  if (const int64_t digital = Setting(devdata, SettingId::kDigitalFilter); digital != 0)
     addFilter(kFilterDigital, digital == 1 ? 0x104 : digital == 2 ? 0x205 : 0x306);
-  if (Setting(devdata, 1318) != 0) addFilter(kFilterToneCurve, 30);
-  else if (Setting(devdata, 1320) != 0) addFilter(kFilterToneCurve, 70);
+  if (Setting(devdata, SettingId::kPrintAsGray) != 0) addFilter(kFilterToneCurve, 30);
+  else if (Setting(devdata, SettingId::kTonerSave) != 0) addFilter(kFilterToneCurve, 70);
   sink->word[56] = kEncoderAlla2;
   sink->word[57] = 5;
-  const int32_t stripe = LookupDeviceMappedValue(devdata, static_cast<int32_t>(Setting(devdata, 4355)));
+  const int32_t stripe = LookupDeviceMappedValue(devdata, static_cast<int32_t>(Setting(devdata, SettingId::kMemorySelect)));
   sink->word[58] = stripe != 0 ? stripe : kDefaultStripeLines;
   return 0;
 }
@@ -144,9 +145,9 @@ int BuildInitParam(DEVDATA* devdata, GraphicsSessionBlock* session) {
   RQ_InitParam* init = NewBlock(state, &session->init);
   init->size = sizeof(RQ_InitParam);
   init->outputResolutionX = init->outputResolutionY = kOutputDpi;
-  init->inputResolutionX = static_cast<uint16_t>(Setting(devdata, 20));
-  init->inputResolutionY = static_cast<uint16_t>(Setting(devdata, 21));
-  init->imageResolutionX = init->imageResolutionY = Setting(devdata, 1302) == 1 ? 200 : kOutputDpi;
+  init->inputResolutionX = static_cast<uint16_t>(Setting(devdata, SettingId::kResolutionX));
+  init->inputResolutionY = static_cast<uint16_t>(Setting(devdata, SettingId::kResolutionY));
+  init->imageResolutionX = init->imageResolutionY = Setting(devdata, SettingId::kDownsampleOn) == 1 ? 200 : kOutputDpi;
   init->maxPageWidth = static_cast<uint16_t>(PixelsFromTenthMm(3048, kOutputDpi));
   init->maxPageHeight = static_cast<uint16_t>(PixelsFromTenthMm(9000, kOutputDpi));
   // The library creates its temporary file itself: only the unique name.
@@ -154,8 +155,8 @@ int BuildInitParam(DEVDATA* devdata, GraphicsSessionBlock* session) {
   if (!CreateTempFileName(temp)) return -1;
   DeleteFileW(temp);
   if (!ToAnsiField(temp, init->tempLocation)) return -1;
-  const int64_t duplex = Setting(devdata, 16);
-  init->colorMode = duplex == 3 ? 3 : duplex == 2 ? (Setting(devdata, 321) == 2 ? 3 : 2) : 1;
+  const int64_t duplex = Setting(devdata, SettingId::kDuplex);
+  init->colorMode = duplex == 3 ? 3 : duplex == 2 ? (Setting(devdata, SettingId::kPageComposeType) == 2 ? 3 : 2) : 1;
   return 0;
 }
 
@@ -178,17 +179,17 @@ int BuildColorParam(DEVDATA* devdata, GraphicsSessionBlock* session) {
   RQ_ColorParam* colour = NewBlock(state, &session->colour);
   static constexpr int32_t kWhitePoints[] = {5000, 6500, 9300};
   static constexpr int32_t kGammas[] = {10, 14, 18, 22, 26};
-  const bool adjusted = Setting(devdata, 286) == 1;
-  const int64_t whiteIndex = Setting(devdata, 287);
-  const int64_t gammaIndex = Setting(devdata, 288);
+  const bool adjusted = Setting(devdata, SettingId::kColorMatching) == 1;
+  const int64_t whiteIndex = Setting(devdata, SettingId::kColorTemperature);
+  const int64_t gammaIndex = Setting(devdata, SettingId::kGammaCorrection);
   // Indices beyond the defined white points and gammas have no value.
   if (adjusted && (whiteIndex < 0 || whiteIndex >= 3 || gammaIndex < 0 || gammaIndex >= 5)) return -1;
 
   int32_t flags[3] = {0, 0, 0};
-  const auto objects = static_cast<uint32_t>(Setting(devdata, 273));
-  const bool textOn = Setting(devdata, 1309) == 1;
-  const bool graphicsOn = Setting(devdata, 1306) == 1;
-  if (Setting(devdata, 1314) == 1) {
+  const auto objects = static_cast<uint32_t>(Setting(devdata, SettingId::kAdjustObject));
+  const bool textOn = Setting(devdata, SettingId::kAdjustText) == 1;
+  const bool graphicsOn = Setting(devdata, SettingId::kAdjustGraphics) == 1;
+  if (Setting(devdata, SettingId::kAdjustPerObject) == 1) {
     flags[0] = ((objects & 1) ? 1 : 0) + (textOn ? 2 : 0);
     flags[1] = ((objects & 2) ? 1 : 0) + (graphicsOn ? 2 : 0);
     flags[2] = (objects & 4) ? 1 : 0;
@@ -206,14 +207,14 @@ int BuildColorParam(DEVDATA* devdata, GraphicsSessionBlock* session) {
   }
   int32_t b = 1, c = 2;
   bool lastCase = false;
-  if (Setting(devdata, 270) != 1) {
-    switch (Setting(devdata, 293)) {
+  if (Setting(devdata, SettingId::kOutputColor) != 1) {
+    switch (Setting(devdata, SettingId::kIcmMode)) {
       case 1:
         b = 13;
         c = 14;
         break;
       case 2:
-        switch (Setting(devdata, 390)) {
+        switch (Setting(devdata, SettingId::kRedTitleColor)) {
           case 1:
           case 4:
             b = 5;
@@ -237,7 +238,7 @@ int BuildColorParam(DEVDATA* devdata, GraphicsSessionBlock* session) {
         }
         break;
       case 3: {
-        const int64_t kind = Setting(devdata, 23);
+        const int64_t kind = Setting(devdata, SettingId::kIcmIntent);
         b = kind == 2 ? 15 : kind == 3 ? 17 : 19;
         c = b + 1;
         break;
@@ -256,14 +257,14 @@ int BuildColorParam(DEVDATA* devdata, GraphicsSessionBlock* session) {
   PutInt16(colour, 52, 1);
   uint16_t title = 0;
   const int16_t mode = GetRedTitleColorIndex(devdata, &title) ? static_cast<int16_t>(title)
-                       : Setting(devdata, 270) == 1                 ? 4
+                       : Setting(devdata, SettingId::kOutputColor) == 1                 ? 4
                                                                     : 3;
   PutInt16(colour, 54, mode);
   PutInt32(colour, 56, b);
   PutInt32(colour, 60, b);
   PutInt32(colour, 64, c);
-  if (Setting(devdata, 1320) == 1) std::memset(colour->bytes + 68, 128, 12);
-  if (Setting(devdata, 1318) == 1)
+  if (Setting(devdata, SettingId::kTonerSave) == 1) std::memset(colour->bytes + 68, 128, 12);
+  if (Setting(devdata, SettingId::kPrintAsGray) == 1)
     for (size_t offset : {68u, 72u, 76u}) PutInt32(colour, offset, 77);
   uint8_t screen[16] = {};
   static constexpr uint16_t kFirstOfGroup[4] = {401, 398, 395, 392};

@@ -1,8 +1,9 @@
-#include "job/color_adjust_selection.h"
+#include "module/job/color_adjust_selection.h"
 
 #include <algorithm>
 
-#include "settings/setting_helpers.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -54,10 +55,10 @@ int ReadColorAdjustSettings(DEVDATA* devdata, ColorAdjustSelection* selection) {
   if (selection == nullptr) return 0;
   *selection = ColorAdjustSelection();
   int64_t colorMode = 0, byTable = 0, bits = 0, matching = 0, colorSet1 = 0, colorSet2 = 0, outsideEngine = 0;
-  if (!ReadSettingNumber(devdata, 270, &colorMode) || !ReadSettingNumber(devdata, 1314, &byTable) ||
-      !ReadSettingNumber(devdata, 273, &bits) || !ReadSettingNumber(devdata, 286, &matching) ||
-      !ReadSettingNumber(devdata, 1326, &colorSet1) || !ReadSettingNumber(devdata, 1327, &colorSet2) ||
-      !ReadSettingNumber(devdata, 291, &outsideEngine))
+  if (!ReadSettingNumber(devdata, SettingId::kOutputColor, &colorMode) || !ReadSettingNumber(devdata, SettingId::kAdjustPerObject, &byTable) ||
+      !ReadSettingNumber(devdata, SettingId::kAdjustObject, &bits) || !ReadSettingNumber(devdata, SettingId::kColorMatching, &matching) ||
+      !ReadSettingNumber(devdata, SettingId::kColorSet1, &colorSet1) || !ReadSettingNumber(devdata, SettingId::kColorSet2, &colorSet2) ||
+      !ReadSettingNumber(devdata, SettingId::kOutsideEngineColor, &outsideEngine))
     return 0;
   const bool color = colorMode != 1;
   uint32_t flags = 0;
@@ -75,8 +76,8 @@ int ReadColorAdjustSettings(DEVDATA* devdata, ColorAdjustSelection* selection) {
     static constexpr uint32_t kTemperatures[] = {5000, 6500, 9300};
     static constexpr uint32_t kGammas[] = {10, 14, 18, 22, 26};
     int64_t temperature = -1, gamma = -1;
-    if (!ReadSettingNumber(devdata, 287, &temperature) || temperature < 0 || temperature > 2 ||
-        !ReadSettingNumber(devdata, 288, &gamma) || gamma < 0 || gamma > 4) {
+    if (!ReadSettingNumber(devdata, SettingId::kColorTemperature, &temperature) || temperature < 0 || temperature > 2 ||
+        !ReadSettingNumber(devdata, SettingId::kGammaCorrection, &gamma) || gamma < 0 || gamma > 4) {
       if (outsideEngine) flags |= kAdjustOutsideEngine;
       selection->flags = flags;
       return 0;
@@ -86,14 +87,14 @@ int ReadColorAdjustSettings(DEVDATA* devdata, ColorAdjustSelection* selection) {
     selection->gammaTimes10 = kGammas[gamma];
   } else if (matching == 2) {
     int64_t first = 0, second = 0, secondKind = -1;
-    ReadSettingNumber(devdata, 1303, &first);
-    ReadSettingNumber(devdata, 1304, &second);
-    if (first == 1 && CopyString(devdata, 1832, &selection->profile)) flags |= kAdjustProfile;
-    ReadSettingNumber(devdata, 1305, &secondKind);
-    if (second == 1 && ((secondKind == 1 && HasString(devdata, 1832)) || (secondKind == 0 && HasString(devdata, 1833)))) {
+    ReadSettingNumber(devdata, SettingId::kProfileSelect, &first);
+    ReadSettingNumber(devdata, SettingId::kProfileInputImage, &second);
+    if (first == 1 && CopyString(devdata, SettingId::kProfileFirstName, &selection->profile)) flags |= kAdjustProfile;
+    ReadSettingNumber(devdata, SettingId::kProfileMonitor, &secondKind);
+    if (second == 1 && ((secondKind == 1 && HasString(devdata, SettingId::kProfileFirstName)) || (secondKind == 0 && HasString(devdata, SettingId::kProfileSecondName)))) {
       flags |= kAdjustSecondProfile;
       selection->secondProfileKind = static_cast<int32_t>(secondKind);
-      CopyString(devdata, 1833, &selection->secondProfile);
+      CopyString(devdata, SettingId::kProfileSecondName, &selection->secondProfile);
     }
   }
   if (outsideEngine) flags |= kAdjustOutsideEngine;

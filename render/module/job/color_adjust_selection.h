@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 
 inline constexpr uint32_t kAdjustSet1 = 0x001;
 inline constexpr uint32_t kAdjustSet1Color = 0x002;

@@ -1,32 +1,32 @@
-#include "job/document.h"
+#include "module/job/document.h"
 
 #include <cstring>
 
-#include "colour/color_conversion.h"
-#include "devicedata/device_data_records.h"
-#include "entry/escape_state.h"
-#include "drawing/image_queue.h"
-#include "entry/module_locks.h"
-#include "entry/module_services.h"
-#include "entry/stamp_mode.h"
-#include "job/document_objects.h"
-#include "job/fax_transmission.h"
-#include "job/flow_seams.h"
-#include "job/job_flow.h"
-#include "job/job_settings.h"
-#include "job/print_job_info.h"
-#include "job/page_setup.h"
-#include "job/temp_file_registry.h"
-#include "graphics/page_composer.h"
-#include "output/output_state.h"
-#include "pagestore/booklet_order.h"
-#include "pagestore/page_store.h"
-#include "pagestore/paper_type_check.h"
-#include "placement/page_layout.h"
-#include "placement/paper_source.h"
-#include "settings/setting_access.h"
-#include "settings/setting_helpers.h"
-#include "settings/setting_numbers.h"
+#include "module/colour/color_conversion.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/entry/escape_state.h"
+#include "module/drawing/image_queue.h"
+#include "module/entry/module_locks.h"
+#include "module/entry/module_services.h"
+#include "module/entry/stamp_mode.h"
+#include "module/job/document_objects.h"
+#include "module/job/fax_transmission.h"
+#include "module/job/flow_seams.h"
+#include "module/job/job_flow.h"
+#include "module/job/job_settings.h"
+#include "module/job/print_job_info.h"
+#include "module/job/page_setup.h"
+#include "module/job/temp_file_registry.h"
+#include "module/graphics/page_composer.h"
+#include "module/output/output_state.h"
+#include "module/pagestore/booklet_order.h"
+#include "module/pagestore/page_store.h"
+#include "module/pagestore/paper_type_check.h"
+#include "module/placement/page_layout.h"
+#include "module/placement/paper_source.h"
+#include "module/settings/setting_access.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
 #include "velwin/files.h"
 #include "velwin/memory.h"
 
@@ -112,7 +112,7 @@ int DeleteFaxDocumentFile(DEVDATA* devdata) {
   uint16_t type = Qvpf::kSettingString;
   uint32_t size = sizeof(const WCHAR*);
   const WCHAR* path = nullptr;
-  if (GetSettingValue(SettingId::kStringFaxFile, devdata, &type, &size, &path) != 0) path = nullptr;
+  if (GetSettingValue(SettingId::kFaxFile, devdata, &type, &size, &path) != 0) path = nullptr;
   if (path == nullptr || path[0] == 0) return 0;
   if (!IsOwnTempFilePath(path)) return -1;
   return DeleteFileW(path) ? 0 : -1;
@@ -145,7 +145,7 @@ int BeginDocument(DEVDATA* devdata, const WCHAR* documentName) {
   if (devdata == nullptr) return -1;
   devdata->jobPage.jobFlags &= ~kJobAborted;
   int fontStream = 0;
-  if (ReadSettingNumber(devdata, SettingId::kNoFontStream) != 1 && GetFontStreamNumber(devdata, &fontStream) != 0)
+  if (ReadSettingNumber(devdata, SettingId::kPrintTypeForm) != 1 && GetFontStreamNumber(devdata, &fontStream) != 0)
     fontStream = 0;
   int result = 0;
   if (fontStream == 0 || CreatePageComposer(devdata, fontStream) != 0 || devdata->output.composer == nullptr)

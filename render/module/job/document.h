@@ -2,7 +2,7 @@
 // Document start and end behind the four document exports: the job's
 // settings and objects at StartDoc, the page opened at the first drawing
 // call, the normal and the aborted end, and the clearing of the job state.
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 
 // Results: 0, or -1 on failure.
 int PrepareJobSettings(DEVDATA* devdata, HANDLE printer);

@@ -1,10 +1,10 @@
-#include "job/document_calls.h"
+#include "module/job/document_calls.h"
 
-#include "graphics/clip_conversion.h"
-#include "job/document.h"
-#include "job/fax_transmission.h"
-#include "job/job_flow.h"
-#include "trace/trace_log.h"
+#include "module/graphics/clip_conversion.h"
+#include "module/job/document.h"
+#include "module/job/fax_transmission.h"
+#include "module/job/job_flow.h"
+#include "module/trace/trace_log.h"
 #include "velwin/memory.h"
 
 namespace {

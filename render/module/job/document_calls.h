@@ -1,7 +1,7 @@
 #pragma once
 // Bodies of the four document exports, after the device-context guard
 // (a null device context answers FALSE; the guard set the last error).
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 #include "velwin/winddi.h"
 
 BOOL DoStartDoc(DEVDATA* devdata, const WCHAR* documentName, DWORD jobId);

@@ -2,20 +2,20 @@
 // a document, a page started twice, a job carried in by ResetPDEV, the end
 // of a document without pages, and the fax document's file that only this
 // driver's own temporary file may be.
-#include "job/document_calls.h"
+#include "module/job/document_calls.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "context/work_files.h"
-#include "job/document.h"
-#include "job/document_objects.h"
-#include "output/output_state.h"
-#include "testing/fake_velrender.h"
-#include "testing/printer_fixture.h"
-#include "testing/recording_library.h"
+#include "module/context/work_files.h"
+#include "module/job/document.h"
+#include "module/job/document_objects.h"
+#include "module/output/output_state.h"
+#include "module/testing/fake_velrender.h"
+#include "module/testing/printer_fixture.h"
+#include "module/testing/recording_library.h"
 #include "velwin/files.h"
 #include "velwin/paths.h"
 

@@ -1,12 +1,13 @@
-#include "job/document_objects.h"
+#include "module/job/document_objects.h"
 
 #include <memory>
 
-#include "graphics/page_composer.h"
-#include "job/temp_file_registry.h"
-#include "output/output_state.h"
-#include "settings/setting_helpers.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/temp_file_registry.h"
+#include "module/output/output_state.h"
+#include "module/settings/setting_helpers.h"
 #include "velwin/sysinfo.h"
+#include "module/settings/setting_numbers.h"
 
 int32_t SystemGeneration() {
   OSVERSIONINFOW os{};
@@ -27,7 +28,7 @@ int CreatePageComposer(DEVDATA* devdata, int fontStream) {
   composer->fontStream = fontStream;
   composer->systemGeneration = generation;
   int64_t fontOptions = 0;
-  ReadSettingNumberAs(devdata, 8205, 5, 4, &fontOptions);
+  ReadSettingNumberAs(devdata, SettingId::kFontOptions, 5, 4, &fontOptions);
   composer->fontOptions = static_cast<int32_t>(fontOptions);
   devdata->output.composer = std::move(composer);
   return 0;

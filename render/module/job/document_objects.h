@@ -1,7 +1,7 @@
 #pragma once
 // The job's objects made at document start: the page composer and the
 // output state's attachment to the printer.
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 
 // The system's generation: 3 for Windows 5.1 and later, 2 for 5.0, 1
 // before; 0 when the version cannot be read.

@@ -1,14 +1,14 @@
 // The page composer and the output state as a job starts them, on a fresh
 // machine with a fake plug-in.
-#include "job/document_objects.h"
+#include "module/job/document_objects.h"
 
 #include <gtest/gtest.h>
 
-#include "context/work_files.h"
-#include "graphics/page_composer.h"
-#include "job/temp_file_registry.h"
-#include "output/output_state.h"
-#include "testing/fake_velrender.h"
+#include "module/context/work_files.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/temp_file_registry.h"
+#include "module/output/output_state.h"
+#include "module/testing/fake_velrender.h"
 #include "velwin/files.h"
 #include "velwin/handle.h"
 #include "velwin/testing/temp_root.h"

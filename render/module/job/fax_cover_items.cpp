@@ -1,9 +1,9 @@
-#include "job/fax_cover_items.h"
+#include "module/job/fax_cover_items.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "entry/module_services.h"
+#include "module/entry/module_services.h"
 #include "velwin/memory.h"
 #include "velwin/resource.h"
 #include "velwin/text.h"

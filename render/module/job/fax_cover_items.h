@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "job/fax_destination.h"
+#include "module/job/fax_destination.h"
 #include "velwin/win_types.h"
 
 inline constexpr int kFaxCoverMaxItems = 40;

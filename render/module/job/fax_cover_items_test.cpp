@@ -2,7 +2,7 @@
 // the cover-sheet fields, where they land, how long texts are split and
 // fitted. Captions come from a test string library whose texts name their
 // IDs.
-#include "job/fax_cover_items.h"
+#include "module/job/fax_cover_items.h"
 
 #include <gtest/gtest.h>
 

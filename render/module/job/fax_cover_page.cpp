@@ -1,21 +1,21 @@
-#include "job/fax_cover_page.h"
+#include "module/job/fax_cover_page.h"
 
 #include <vector>
 
-#include "context/paper_records.h"
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "entry/module_services.h"
-#include "graphics/page_composer.h"
-#include "job/fax_cover_text.h"
-#include "job/fax_jobs.h"
-#include "job/job_flow.h"
-#include "job/page_setup.h"
-#include "output/output_state.h"
-#include "pagestore/page_store.h"
-#include "placement/page_layout.h"
-#include "placement/page_matrix.h"
-#include "placement/paper_feed.h"
+#include "module/context/paper_records.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/entry/module_services.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/fax_cover_text.h"
+#include "module/job/fax_jobs.h"
+#include "module/job/job_flow.h"
+#include "module/job/page_setup.h"
+#include "module/output/output_state.h"
+#include "module/pagestore/page_store.h"
+#include "module/placement/page_layout.h"
+#include "module/placement/page_matrix.h"
+#include "module/placement/paper_feed.h"
 
 namespace {
 

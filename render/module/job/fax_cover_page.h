@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "context/devdata.h"
-#include "job/fax_destination.h"
-#include "placement/page_layout_record.h"
+#include "module/context/devdata.h"
+#include "module/job/fax_destination.h"
+#include "module/placement/page_layout_record.h"
 
 // A paper as a page set-up sends it: the record, its kind byte and, for a
 // custom size, its size in millimetres.

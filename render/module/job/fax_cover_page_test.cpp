@@ -3,7 +3,7 @@
 // hold that destination's own name and number, the page is a sheet of its
 // own in the library, and the first page of a fax without its own cover
 // paper sends the first destination's cover at once.
-#include "job/fax_cover_page.h"
+#include "module/job/fax_cover_page.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +14,20 @@
 #include <string>
 #include <vector>
 
-#include "context/paper_records.h"
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "devicedata/device_data_test_files.h"
-#include "entry/module_services.h"
-#include "graphics/page_composer.h"
-#include "job/document.h"
-#include "job/document_calls.h"
-#include "job/fax_transmission.h"
-#include "output/output_state.h"
-#include "testing/fake_velrender.h"
-#include "testing/fax_block.h"
-#include "testing/printer_fixture.h"
-#include "testing/recording_library.h"
+#include "module/context/paper_records.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/devicedata/device_data_test_files.h"
+#include "module/entry/module_services.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/document.h"
+#include "module/job/document_calls.h"
+#include "module/job/fax_transmission.h"
+#include "module/output/output_state.h"
+#include "module/testing/fake_velrender.h"
+#include "module/testing/fax_block.h"
+#include "module/testing/printer_fixture.h"
+#include "module/testing/recording_library.h"
 #include "velwin/memory.h"
 
 namespace fax_cover_page_test {

@@ -1,20 +1,18 @@
-#include "job/fax_cover_text.h"
+#include "module/job/fax_cover_text.h"
 
 #include <bit>
 #include <cstring>
 #include <memory>
 
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "settings/setting_helpers.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/settings/setting_helpers.h"
 #include "velwin/text.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
 constexpr int kFontItem = 27;
-constexpr uint16_t kSettingResolutionX = 20;
-constexpr uint16_t kSettingResolutionY = 21;
-constexpr uint16_t kSettingCoverDocument = 1830;
 constexpr std::size_t kDocumentNameBytes = 256;
 constexpr int kPrologueSize = 19;
 
@@ -107,7 +105,7 @@ BOOL LoadStampFont(DEVDATA* devdata, const FaxCoverTextItem& item, StampFont* fo
   while (chars <= kFaxCoverItemChars && item.text[chars] != 0) ++chars;
   if (!CoverTextToAnsi(std::u16string_view(item.text, chars), &result.text)) return FALSE;
   if (result.text.size() > kStampTextBytes) result.text.resize(kStampTextBytes);
-  const int rx = Resolution(devdata, kSettingResolutionX), ry = Resolution(devdata, kSettingResolutionY);
+  const int rx = Resolution(devdata, SettingId::kResolutionX), ry = Resolution(devdata, SettingId::kResolutionY);
   if (!ComputeGlyphAdvances(&metrics, item.size, rx, &result)) return FALSE;
   result.x = static_cast<float>(item.x) * static_cast<float>(rx) / 254.0f;
   result.y = static_cast<float>(item.y) * static_cast<float>(ry) / 254.0f;
@@ -163,7 +161,7 @@ int WriteFaxCoverText(DEVDATA* devdata, const FaxCoverTextItem* items, int count
   std::vector<uint8_t> records;
   Writer w{&records};
   PrologueRecords(w);
-  const int rx = Resolution(devdata, kSettingResolutionX), ry = Resolution(devdata, kSettingResolutionY);
+  const int rx = Resolution(devdata, SettingId::kResolutionX), ry = Resolution(devdata, SettingId::kResolutionY);
   uint16_t style = 0xFFFF;
   int16_t fontSize = 0;
   for (int i = 0; i < count; ++i) {
@@ -196,7 +194,7 @@ std::u16string ReadCoverSettingText(DEVDATA* devdata, uint16_t id, std::size_t m
 
 std::u16string GetFaxCoverDocumentName(DEVDATA* devdata) {
   constexpr std::size_t kPathChars = 260;
-  std::u16string name = ReadCoverSettingText(devdata, kSettingCoverDocument, kPathChars);
+  std::u16string name = ReadCoverSettingText(devdata, SettingId::kCoverDocument, kPathChars);
   const std::size_t slash = name.find_last_of(u"\\/:");
   if (slash != std::u16string::npos) name.erase(0, slash + 1);
   const std::size_t dot = name.rfind(u'.');

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "context/devdata.h"
-#include "devicedata/font_metrics.h"
-#include "job/fax_cover_items.h"
+#include "module/context/devdata.h"
+#include "module/devicedata/font_metrics.h"
+#include "module/job/fax_cover_items.h"
 
 inline constexpr std::size_t kStampTextBytes = 258;
 

@@ -1,7 +1,7 @@
 // The fax cover page's text records against device data built for the
 // test: two device fonts with known widths, and the records read back
 // operand by operand.
-#include "job/fax_cover_text.h"
+#include "module/job/fax_cover_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "devicedata/device_data_test_files.h"
-#include "testing/fake_velrender.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/devicedata/device_data_test_files.h"
+#include "module/testing/fake_velrender.h"
 
 namespace fax_text_test {
 

@@ -1,4 +1,4 @@
-#include "job/fax_destination.h"
+#include "module/job/fax_destination.h"
 
 #include <algorithm>
 

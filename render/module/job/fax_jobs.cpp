@@ -1,17 +1,18 @@
-#include "job/fax_jobs.h"
+#include "module/job/fax_jobs.h"
 
 #include <algorithm>
 #include <memory>
 #include <span>
 #include <vector>
 
-#include "context/raw_channel.h"
-#include "job/fax_cover_text.h"
-#include "output/output_state.h"
-#include "settings/setting_helpers.h"
+#include "module/context/raw_channel.h"
+#include "module/job/fax_cover_text.h"
+#include "module/output/output_state.h"
+#include "module/settings/setting_helpers.h"
 #include "velwin/files.h"
 #include "velwin/memory.h"
 #include "velwin/spooler.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -47,17 +48,17 @@ int GetFaxDestination(DEVDATA* devdata, int index, FaxDestinationRecord* record)
 FaxCoverFields ReadFaxCoverFields(DEVDATA* devdata, int destinationCount) {
   FaxCoverFields fields;
   if (devdata == nullptr) return fields;
-  fields.variant = Number(devdata, 1804);
-  Text(devdata, 1805, fields.text1805);
-  fields.multiDestination = destinationCount >= 2 ? Number(devdata, 379) : 0;
-  Text(devdata, 1806, fields.text1806);
-  fields.choice1807 = Number(devdata, 1807);
-  fields.choice1808 = Number(devdata, 1808);
-  fields.dialPrefixSwitch = Number(devdata, 1809);
-  Text(devdata, 1820, fields.text1820);
-  Text(devdata, 1821, fields.text1821);
-  Text(devdata, 1822, fields.text1822);
-  Text(devdata, 1823, fields.text1823);
+  fields.variant = Number(devdata, SettingId::kFaxVariant);
+  Text(devdata, SettingId::kFaxText1805, fields.text1805);
+  fields.multiDestination = destinationCount >= 2 ? Number(devdata, SettingId::kFaxMultiDestination) : 0;
+  Text(devdata, SettingId::kFaxText1806, fields.text1806);
+  fields.choice1807 = Number(devdata, SettingId::kFaxChoice1807);
+  fields.choice1808 = Number(devdata, SettingId::kFaxChoice1808);
+  fields.dialPrefixSwitch = Number(devdata, SettingId::kFaxDialPrefixSwitch);
+  Text(devdata, SettingId::kFaxText1820, fields.text1820);
+  Text(devdata, SettingId::kFaxText1821, fields.text1821);
+  Text(devdata, SettingId::kFaxText1822, fields.text1822);
+  Text(devdata, SettingId::kFaxText1823, fields.text1823);
   return fields;
 }
 
@@ -66,8 +67,8 @@ int BuildFaxCoverTextItems(DEVDATA* devdata, const FaxDestinationRecord& destina
   if (devdata == nullptr || items == nullptr) return -1;
   const FaxCoverFields fields = ReadFaxCoverFields(devdata, destinationCount);
   WCHAR prefix5141[5], prefix5143[5];
-  Text(devdata, 5141, prefix5141);
-  Text(devdata, 5143, prefix5143);
+  Text(devdata, SettingId::kFaxPrefix5141, prefix5141);
+  Text(devdata, SettingId::kFaxPrefix5143, prefix5143);
   FaxCoverTextItem* raw = nullptr;
   int count = 0;
   if (MakeFaxCoverTextItems(destination, fields, prefix5141, prefix5143, &raw, &count) != 1) return -1;

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "context/devdata.h"
-#include "job/fax_cover_items.h"
-#include "job/fax_destination.h"
+#include "module/context/devdata.h"
+#include "module/job/fax_cover_items.h"
+#include "module/job/fax_destination.h"
 
 // The destination record of entry `index` of the device context's fax
 // data block (a block of its private heap, bounded by its heap size): 0,

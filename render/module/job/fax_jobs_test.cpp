@@ -5,12 +5,12 @@
 // each destination's trailer lists its own pages only, the destinations
 // come from a block on the context's private heap and the cover form file
 // is copied whole.
-#include "job/fax_jobs.h"
+#include "module/job/fax_jobs.h"
 
-#include "graphics/page_composer.h"
-#include "job/fax_cover_page.h"
-#include "job/fax_transmission.h"
-#include "job/print_job_info.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/fax_cover_page.h"
+#include "module/job/fax_transmission.h"
+#include "module/job/print_job_info.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "jobheader/testing/pjl_checker.h"
-#include "output/output_state.h"
-#include "testing/fake_velrender.h"
-#include "testing/fax_block.h"
-#include "testing/printer_fixture.h"
+#include "module/output/output_state.h"
+#include "module/testing/fake_velrender.h"
+#include "module/testing/fax_block.h"
+#include "module/testing/printer_fixture.h"
 #include "velwin/memory.h"
 
 namespace fax_jobs_test {

@@ -3,7 +3,7 @@
 // destinations and the cover page's own paper. Fixed for the document.
 #include <cstdint>
 
-#include "placement/page_layout_record.h"
+#include "module/placement/page_layout_record.h"
 
 inline constexpr int32_t kFaxCoverFromForm = 1;      // the cover form file is copied into the page
 inline constexpr int32_t kFaxCoverDocumentName = 2;  // the cover form's file name is written on the page

@@ -1,11 +1,11 @@
-#include "job/fax_transmission.h"
+#include "module/job/fax_transmission.h"
 
-#include "graphics/page_composer.h"
-#include "job/fax_cover_page.h"
-#include "job/fax_jobs.h"
-#include "job/job_flow.h"
-#include "job/print_job_info.h"
-#include "output/output_state.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/fax_cover_page.h"
+#include "module/job/fax_jobs.h"
+#include "module/job/job_flow.h"
+#include "module/job/print_job_info.h"
+#include "module/output/output_state.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // The held PC-fax transmission sent once per destination at the document
 // end: the first destination in the document's own job, each further one
 // in a raw job of its own.
-#include "context/devdata.h"
-#include "job/fax_destination.h"
+#include "module/context/devdata.h"
+#include "module/job/fax_destination.h"
 
 // The steps of one destination's transmission; the defaults are the job
 // flow's own and the module's cover page.

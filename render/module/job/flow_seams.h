@@ -4,6 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "context/devdata.h"
-#include "placement/page_layout_record.h"
+#include "module/context/devdata.h"
+#include "module/placement/page_layout_record.h"
 

@@ -1,42 +1,39 @@
-#include "job/job_flow.h"
+#include "module/job/job_flow.h"
 
 #include <cstring>
 #include <vector>
 
-#include "colour/color_conversion.h"
-#include "devicedata/device_data_records.h"
-#include "drawing/image_queue.h"
-#include "entry/common_exports.h"
-#include "entry/escape_state.h"
-#include "entry/header_footer_data.h"
-#include "graphics/graphics_session.h"
-#include "graphics/page_composer.h"
-#include "job/document.h"
-#include "job/flow_seams.h"
-#include "job/job_settings.h"
-#include "job/print_job_info.h"
-#include "output/output_state.h"
-#include "entry/module_services.h"
-#include "pagestore/booklet_layout.h"
-#include "pagestore/booklet_order.h"
-#include "pagestore/page_marks.h"
-#include "pagestore/page_playback.h"
-#include "pagestore/page_store.h"
-#include "pagestore/paper_type_check.h"
-#include "placement/page_layout.h"
-#include "placement/page_matrix.h"
-#include "placement/paper_feed.h"
-#include "placement/paper_source.h"
-#include "settings/setting_numbers.h"
+#include "module/colour/color_conversion.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/drawing/image_queue.h"
+#include "module/entry/common_exports.h"
+#include "module/entry/escape_state.h"
+#include "module/entry/header_footer_data.h"
+#include "module/graphics/graphics_session.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/document.h"
+#include "module/job/flow_seams.h"
+#include "module/job/job_settings.h"
+#include "module/job/print_job_info.h"
+#include "module/output/output_state.h"
+#include "module/entry/module_services.h"
+#include "module/pagestore/booklet_layout.h"
+#include "module/pagestore/booklet_order.h"
+#include "module/pagestore/page_marks.h"
+#include "module/pagestore/page_playback.h"
+#include "module/pagestore/page_store.h"
+#include "module/pagestore/paper_type_check.h"
+#include "module/placement/page_layout.h"
+#include "module/placement/page_matrix.h"
+#include "module/placement/paper_feed.h"
+#include "module/placement/paper_source.h"
+#include "module/settings/setting_numbers.h"
 #include "velwin/memory.h"
 
 namespace {
 
 constexpr int kJclHeaderKind = 1;
 constexpr uint16_t kSideNumberLimit = 0xFFFF;
-constexpr uint16_t kSettingLineGraphicsMode = 1293;
-constexpr uint16_t kSettingFillGraphicsMode = 1294;
-constexpr uint16_t kSettingRasterSmoothing = 1316;
 constexpr uint8_t kSmoothingOn = 2;
 constexpr char kUniversalExit[] = "\x1b%-12345X";
 constexpr char kEndOfJob[] = "@PJL EOJ\n";
@@ -167,8 +164,8 @@ void HeaderPageCounts(DEVDATA* devdata, int32_t* bookletSides, int16_t* manualDu
 
 int SetPageGraphicsMode(DEVDATA* devdata) {
   PageComposer* composer = Composer(devdata);
-  const int line = ReadSettingNumber(devdata, kSettingLineGraphicsMode) == 1 ? 1 : 0;
-  const int fill = ReadSettingNumber(devdata, kSettingFillGraphicsMode) == 1 ? 1 : 0;
+  const int line = ReadSettingNumber(devdata, SettingId::kLineGraphicsMode) == 1 ? 1 : 0;
+  const int fill = ReadSettingNumber(devdata, SettingId::kFillGraphicsMode) == 1 ? 1 : 0;
   int result = 0;
   const GraphicsStateCache& cache = composer->cache;
   if (!(cache.valid && cache.lineFlag == line && cache.fillFlag == fill)) result = WriteGraphicsMode(composer, line, fill);
@@ -328,7 +325,7 @@ int OutputBlankBackIfNeeded(DEVDATA* devdata, uint16_t paperSource, int kind) {
 int BeginJobOutput(DEVDATA* devdata, int) {
   PageComposer* composer = Composer(devdata);
   if (composer == nullptr) return -1;
-  const uint16_t smoothing = ReadSettingNumber(devdata, kSettingRasterSmoothing) == 1 ? kSmoothingOn : 0;
+  const uint16_t smoothing = ReadSettingNumber(devdata, SettingId::kRasterSmoothing) == 1 ? kSmoothingOn : 0;
   int result = ComposerStartJob(composer, static_cast<uint8_t>(devdata->colorDeviceKind), smoothing);
   result |= SendJobHeaderOrTrailer(devdata, kJobHeader);
   result |= ComposerSetPatternResolution(composer, static_cast<uint16_t>(GetPatternResolution(devdata)));

@@ -5,7 +5,7 @@
 // resources. Results: 0, or -1 on failure (results of steps are OR-ed).
 #include <cstdint>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 
 int BeginPhysicalSheet(DEVDATA* devdata);
 // Resets the composer's page state; with `flag` (or the logical-page hook

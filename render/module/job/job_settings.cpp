@@ -1,13 +1,14 @@
-#include "job/job_settings.h"
+#include "module/job/job_settings.h"
 
 #include <string>
 #include <string_view>
 
-#include "entry/common_exports.h"
-#include "settings/capabilities.h"
-#include "settings/setting_access.h"
-#include "settings/setting_helpers.h"
+#include "module/entry/common_exports.h"
+#include "module/settings/capabilities.h"
+#include "module/settings/setting_access.h"
+#include "module/settings/setting_helpers.h"
 #include "velwin/sysinfo.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -77,46 +78,46 @@ bool IsPagesPerSheet(int64_t n) {
 
 // Colour, duplex, pages per sheet, poster and booklet: the checked values.
 bool ReadLayoutModes(const Settings& s, JobSettings* job) {
-  job->greyTolerance = s.Flag(1289);
-  switch (s.Value(270)) {
+  job->greyTolerance = s.Flag(SettingId::kGreyTolerance);
+  switch (s.Value(SettingId::kOutputColor)) {
     case 0: job->colorMode = kJobColorAuto; break;
     case 1: job->colorMode = kJobColorMono; break;
     case 2: job->colorMode = kJobColorColor; break;
     case 3: job->colorMode = job->greyTolerance ? kJobColorAuto : kJobColorColor; break;
     default: return false;
   }
-  switch (s.Value(16)) {
+  switch (s.Value(SettingId::kDuplex)) {
     case 1: job->duplex = 1; break;
     case 2:
     case 3: job->duplex = 2; break;
     default: return false;
   }
-  const int64_t pages = s.Value(295);
+  const int64_t pages = s.Value(SettingId::kNupPages);
   if (!IsPagesPerSheet(pages)) return false;
   job->pagesPerSheet = static_cast<uint16_t>(pages);
-  job->skipBlankPages = s.Flag(1334);
+  job->skipBlankPages = s.Flag(SettingId::kSkipBlankPages);
 
-  const int64_t kind = s.Value(321);
+  const int64_t kind = s.Value(SettingId::kPageComposeType);
   if (kind < 0 || kind > 2) return false;
   job->poster = kind == 1;
   job->booklet = kind == 2;
   if (job->poster) {
-    switch (s.Value(296)) {
+    switch (s.Value(SettingId::kPosterTiles)) {
       case 514: job->posterTilesX = job->posterTilesY = 2; break;
       case 771: job->posterTilesX = job->posterTilesY = 3; break;
       case 1028: job->posterTilesX = job->posterTilesY = 4; break;
       default: return false;
     }
-    job->posterCutMarks = s.Flag(1285);
+    job->posterCutMarks = s.Flag(SettingId::kPosterCutMarks);
   }
   if (job->booklet) {
-    const int64_t mode = s.Byte(446);
+    const int64_t mode = s.Byte(SettingId::kBookletDivide);
     if (mode > 2) return false;
     job->signatureMode = static_cast<int32_t>(mode);
-    if (mode == 1) job->sheetsPerSignature = static_cast<uint16_t>(s.Value(4364));
-    if (mode == 2) job->sheetsPerSignature = static_cast<uint16_t>(s.Value(323));
+    if (mode == 1) job->sheetsPerSignature = static_cast<uint16_t>(s.Value(SettingId::kAutoDivideThreshold));
+    if (mode == 2) job->sheetsPerSignature = static_cast<uint16_t>(s.Value(SettingId::kBookletThreshold));
     const bool finishing =
-        s.Capability(kCapComboBookletFinishing) ? s.Byte(465) == 2 : s.Flag(1328) != 0;
+        s.Capability(kCapComboBookletFinishing) ? s.Byte(SettingId::kFoldStapleMultiple) == 2 : s.Flag(SettingId::kBookletFinishingByJcl) != 0;
     job->bookletFinishingByJcl = s.Capability(kCapBookletByJcl) && mode == 1 && finishing;
   }
   return true;
@@ -124,22 +125,22 @@ bool ReadLayoutModes(const Settings& s, JobSettings* job) {
 
 bool ReadCovers(const Settings& s, JobSettings* job) {
   const bool interposer = s.Capability(kCapInterposerByPdl);
-  if (interposer && s.Is(404, 1)) {
-    job->coverMode = s.Flag(1340) ? 1 : 2;
-    job->coverTray = static_cast<uint16_t>(s.Value(407));
+  if (interposer && s.Is(SettingId::kInterposerCover, 1)) {
+    job->coverMode = s.Flag(SettingId::kInterposerCoverKind) ? 1 : 2;
+    job->coverTray = static_cast<uint16_t>(s.Value(SettingId::kInterposerCoverTray));
   } else {
-    const int64_t mode = s.Value(332);
+    const int64_t mode = s.Value(SettingId::kCoverMode);
     if (mode < 0 || mode > 2) return false;
     job->coverMode = static_cast<int32_t>(mode);
-    job->coverTray = static_cast<uint16_t>(s.Value(333));
+    job->coverTray = static_cast<uint16_t>(s.Value(SettingId::kCoverTray));
   }
-  if (interposer && s.Is(405, 1)) {
+  if (interposer && s.Is(SettingId::kInterposerClosing, 1)) {
     job->closingInsertOn = 1;
-    job->closingInsertTray = static_cast<uint16_t>(s.Value(408));
+    job->closingInsertTray = static_cast<uint16_t>(s.Value(SettingId::kClosingInsertTray));
   }
-  if (interposer && s.Is(406, 1)) {
+  if (interposer && s.Is(SettingId::kInterposerInsertList, 1)) {
     job->insertListOn = 1;
-    job->insertListTray = static_cast<uint16_t>(s.Value(409));
+    job->insertListTray = static_cast<uint16_t>(s.Value(SettingId::kInsertListTray));
     for (std::size_t i = 0; i < kInsertedSheetSlots; ++i)
       job->insertSheets[i] = static_cast<uint16_t>(s.Value(static_cast<uint16_t>(1834 + i)));
   }
@@ -149,10 +150,10 @@ bool ReadCovers(const Settings& s, JobSettings* job) {
 void ReadMarksAndHeaders(const Settings& s, JobSettings* job) {
   // A named watermark with something to draw: its text, or the bitmap file
   // a bitmap watermark names instead (it may carry no text).
-  if (s.StringSet(297) && (s.StringSet(299) || s.StringSet(1857))) {
-    (s.Flag(1288) ? job->stampKindA : job->stampKindB) = 1;
-    job->stampValue = s.Flag(1286);
-    job->stampPattern = s.Flag(1287);
+  if (s.StringSet(SettingId::kStampName) && (s.StringSet(SettingId::kStampText) || s.StringSet(SettingId::kStampFont))) {
+    (s.Flag(SettingId::kStampKind) ? job->stampKindA : job->stampKindB) = 1;
+    job->stampValue = s.Flag(SettingId::kStampValue);
+    job->stampPattern = s.Flag(SettingId::kWatermarkTransparency);
   }
   for (std::size_t i = 0; i < kHeaderFooterItems; ++i) {
     job->headerFooterItems[i] = 0xFFFF;
@@ -167,12 +168,12 @@ void ReadMarksAndHeaders(const Settings& s, JobSettings* job) {
 }
 
 void ReadOutputOrder(DEVDATA* devdata, const Settings& s, JobSettings* job) {
-  job->copies = static_cast<uint16_t>(s.Value(12));
-  job->collate = s.Is(18, 1);
+  job->copies = static_cast<uint16_t>(s.Value(SettingId::kCopies));
+  job->collate = s.Is(SettingId::kCollate, 1);
   job->driverCollation = job->copies != 1 && job->collate && IsSettingFlagPairOn(devdata) == 2;
-  job->reverseOrder = static_cast<int32_t>(s.Long(1312));
-  job->manualDuplex = job->duplex == 2 && s.Option("pfsst_ManualDuplex") == "True" && s.Flag(1365);
-  job->tmbMode = s.Word(1339) != 0 && job->tmbFilled;
+  job->reverseOrder = static_cast<int32_t>(s.Long(SettingId::kReverseOrder));
+  job->manualDuplex = job->duplex == 2 && s.Option("pfsst_ManualDuplex") == "True" && s.Flag(SettingId::kManualDuplex);
+  job->tmbMode = s.Word(SettingId::kTmbMode) != 0 && job->tmbFilled;
   job->holdPages = job->driverCollation || job->reverseOrder || job->tmbMode || job->manualDuplex;
   job->jobOutputAtEnd = job->bookletFinishingByJcl || job->tmbMode;
 }
@@ -189,7 +190,7 @@ void ReadOptions(const Settings& s, JobSettings* job) {
 
 uint32_t GetPdlVersion(DEVDATA* devdata) {
   int64_t value = 0;
-  ReadSettingNumberAs(devdata, 8205, Qvpf::kSettingLong, 4, &value);
+  ReadSettingNumberAs(devdata, SettingId::kFontOptions, Qvpf::kSettingLong, 4, &value);
   const uint32_t version = static_cast<uint32_t>(value);
   if (version > kPdlVersionHighest) return kPdlVersionHighest;
   if (version < kPdlVersionLowest) return kPdlVersionLowest;
@@ -198,7 +199,7 @@ uint32_t GetPdlVersion(DEVDATA* devdata) {
 
 int GetPatternResolution(DEVDATA* devdata) {
   const Settings s(devdata);
-  const int64_t resolution = s.Is(386, 1) ? s.Value(14) : s.Value(348);
+  const int64_t resolution = s.Is(SettingId::kPatternResolutionFromPrintQuality, 1) ? s.Value(SettingId::kPrintQuality) : s.Value(SettingId::kPatternResolution);
   return resolution == 0 ? 200 : static_cast<int>(resolution);
 }
 
@@ -232,20 +233,20 @@ int ReadJobSettings(DEVDATA* devdata, uint32_t version) {
   if (!ReadLayoutModes(s, job) || !ReadCovers(s, job)) return -1;
   ReadMarksAndHeaders(s, job);
 
-  job->customPaper = s.Is(262, 267);
+  job->customPaper = s.Is(SettingId::kOutputPaperSize, 267);
   job->paperSourcePerPage = 1;
   if (job->pagesPerSheet > 1 || job->booklet) job->customPaper = job->paperSourcePerPage = 0;
-  job->graphicsModeA = s.Is(1293, 1);
-  job->graphicsModeB = s.Is(1294, 1);
-  job->logicalPageHook = s.Is(339, 1);
-  job->borderless = s.Is(383, 1);
-  job->customMargins = s.Is(387, 1);
-  job->nupValue326 = static_cast<uint16_t>(s.Value(326));
-  job->nupValue344 = static_cast<uint16_t>(s.Value(344));
+  job->graphicsModeA = s.Is(SettingId::kLineGraphicsMode, 1);
+  job->graphicsModeB = s.Is(SettingId::kFillGraphicsMode, 1);
+  job->logicalPageHook = s.Is(SettingId::kFormOverlay, 1);
+  job->borderless = s.Is(SettingId::kMargins, 1);
+  job->customMargins = s.Is(SettingId::kUserMargins, 1);
+  job->nupValue326 = static_cast<uint16_t>(s.Value(SettingId::kStapleEdge));
+  job->nupValue344 = static_cast<uint16_t>(s.Value(SettingId::kPunchEdge));
   ReadOutputOrder(devdata, s, job);
-  job->setting1320On = s.Is(1320, 1);
+  job->setting1320On = s.Is(SettingId::kTonerSave, 1);
   job->jobType = ReadJobType(devdata);
-  job->delayedPrintKind = s.Flag(1313) ? (s.Byte(441) != 0 ? 2 : 1) : 0;
+  job->delayedPrintKind = s.Flag(SettingId::kSeparatorSheets) ? (s.Byte(SettingId::kSeparatorPrinted) != 0 ? 2 : 1) : 0;
   job->pclNewSection = s.Capability(kCapPclNewSection);
   ReadOptions(s, job);
   return 0;

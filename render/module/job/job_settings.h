@@ -3,7 +3,7 @@
 // derived from settings: PDL version, pattern resolution, capabilities.
 #include <cstdint>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 
 inline constexpr uint32_t kPdlVersionLowest = 0x03000000;
 inline constexpr uint32_t kPdlVersionHighest = 0x03010000;

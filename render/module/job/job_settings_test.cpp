@@ -1,6 +1,6 @@
 // The job's settings read through the fake plug-in: value mappings, the
 // values that fail a job, holding, covers and the first-page set-up.
-#include "job/job_settings.h"
+#include "module/job/job_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "job/color_adjust_selection.h"
-#include "job/page_setup.h"
-#include "settings/setting_helpers.h"
-#include "testing/fake_velrender.h"
+#include "module/job/color_adjust_selection.h"
+#include "module/job/page_setup.h"
+#include "module/settings/setting_helpers.h"
+#include "module/testing/fake_velrender.h"
 
 namespace {
 

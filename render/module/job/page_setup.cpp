@@ -1,13 +1,13 @@
-#include "job/page_setup.h"
+#include "module/job/page_setup.h"
 
-#include "devicedata/device_data_records.h"
-#include "entry/common_exports.h"
-#include "entry/escape_state.h"
-#include "job/fax_transmission.h"
-#include "job/job_settings.h"
-#include "settings/setting_access.h"
-#include "settings/setting_helpers.h"
-#include "settings/setting_numbers.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/entry/common_exports.h"
+#include "module/entry/escape_state.h"
+#include "module/job/fax_transmission.h"
+#include "module/job/job_settings.h"
+#include "module/settings/setting_access.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ int ReadPageSetup(DEVDATA* devdata, const PageSetupInputs& inputs) {
 
   PageLayout& layout = devdata->pageLayout;
   int64_t resolution = 0;
-  ReadSettingNumber(devdata, 20, &resolution);
+  ReadSettingNumber(devdata, SettingId::kResolutionX, &resolution);
   layout.resolutionX = layout.resolutionY = resolution < 1 ? 600 : static_cast<uint16_t>(resolution);
 
   if (ReadCurrentPaper(devdata, inputs.documentForm, inputs.escapeMargins, &layout, nullptr) != 0) ok = false;

@@ -1,8 +1,8 @@
 #pragma once
 // The first-page set-up: job settings, resolution and page layout read
 // again once the application's escapes and the job-management data are in.
-#include "context/devdata.h"
-#include "placement/page_layout.h"
+#include "module/context/devdata.h"
+#include "module/placement/page_layout.h"
 
 // What the device context holds for the first page that other parts of
 // the job flow own: the forms of the two papers, the escape margins, the

@@ -1,13 +1,13 @@
-#include "job/print_job_info.h"
+#include "module/job/print_job_info.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <new>
 #include <string>
 
-#include "job/job_settings.h"
-#include "settings/capabilities.h"
-#include "settings/setting_numbers.h"
+#include "module/job/job_settings.h"
+#include "module/settings/capabilities.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -35,20 +35,6 @@ enum : int32_t { kNoBooklet = 0, kNoneDivide, kAutoDivide, kManualDivide };
 enum : int32_t { kOn = 0, kOff = 1 };
 enum : int32_t { kGrayscale = 0, kColor = 1 };
 
-constexpr uint16_t kSettingCopies = 12;
-constexpr uint16_t kSettingCollate = 18;
-constexpr uint16_t kSettingColourMode = 270;
-constexpr uint16_t kSettingPosterTiles = 296;
-constexpr uint16_t kSettingBookletThreshold = 323;
-constexpr uint16_t kSettingFormRegistration = 336;
-constexpr uint16_t kSettingPosterOrBooklet = 321;
-constexpr uint16_t kSettingSlipSheetCopy = 441;
-constexpr uint16_t kSettingBookletDivide = 446;
-constexpr uint16_t kSettingReverseOrder = 1312;
-constexpr uint16_t kSettingSlipSheet = 1313;
-constexpr uint16_t kSettingTonerSave = 1320;
-constexpr uint16_t kSettingAutoDivideThreshold = 4364;
-
 template <size_t N>
 const char* TableText(const char* const (&table)[N], int32_t index) {
   return index >= 0 && static_cast<size_t>(index) < N ? table[index] : nullptr;
@@ -56,7 +42,7 @@ const char* TableText(const char* const (&table)[N], int32_t index) {
 
 PrintJobInfoRecord* RecordOf(DEVDATA* devdata) { return devdata != nullptr ? devdata->jobInformation : nullptr; }
 
-bool IsFormRegistration(DEVDATA* devdata) { return ReadSettingNumber(devdata, kSettingFormRegistration) == 1; }
+bool IsFormRegistration(DEVDATA* devdata) { return ReadSettingNumber(devdata, SettingId::kPrintTypeForm) == 1; }
 
 // The tile count of a poster job from its tiles-per-side code.
 int32_t PosterTiles(int32_t code) {
@@ -272,8 +258,8 @@ void FillPrintJobInfoRecord(DEVDATA* devdata, const JobSheetTally* tally) {
   }
   r->Flag(Item::kStoredJobType);
 
-  const int32_t copies = setting(kSettingCopies);
-  const bool collated = setting(kSettingCollate) == 1;
+  const int32_t copies = setting(SettingId::kCopies);
+  const bool collated = setting(SettingId::kCollate) == 1;
   if (copies != 1 && collated && IsSettingFlagPairOn(devdata) == 2) {
     r->jobCopies = r->pageCopies = 1;
   } else if (collated || job.jobType == kJobTypeSamplePrint) {
@@ -286,44 +272,44 @@ void FillPrintJobInfoRecord(DEVDATA* devdata, const JobSheetTally* tally) {
   r->Flag(Item::kJobCopies);
   r->Flag(Item::kPageCopies);
 
-  const int32_t layoutKind = setting(kSettingPosterOrBooklet);
+  const int32_t layoutKind = setting(SettingId::kPageComposeType);
   const bool booklet = layoutKind == 2, poster = layoutKind == 1;
   const int32_t binding = devdata->pageLayout.duplexBinding;
   r->duplexType = booklet || binding == 1 ? kInfoTumble : binding == 2 ? kInfoDuplex : kInfoSimplex;
   r->Flag(Item::kDuplexType);
-  r->colorMode = setting(kSettingColourMode) == kJobColorMono ? kGrayscale : kColor;
+  r->colorMode = setting(SettingId::kOutputColor) == kJobColorMono ? kGrayscale : kColor;
   r->Flag(Item::kColorMode);
   r->pagesPerSheet = devdata->pageLayout.pagesPerSheet;
   r->Flag(Item::kNup);
-  const int32_t tiles = PosterTiles(setting(kSettingPosterTiles));
+  const int32_t tiles = PosterTiles(setting(SettingId::kPosterTiles));
   r->posterTiles = poster ? tiles : 1;
   r->Flag(Item::kPoster);
 
   if (!booklet) {
     r->bookletType = kNoBooklet;
   } else {
-    switch (setting(kSettingBookletDivide)) {
+    switch (setting(SettingId::kBookletDivide)) {
       case 0: r->bookletType = kNoneDivide; break;
       case 1:
         r->bookletType = kAutoDivide;
-        r->bookletThreshold = setting(kSettingAutoDivideThreshold);
+        r->bookletThreshold = setting(SettingId::kAutoDivideThreshold);
         break;
       case 2:
         r->bookletType = kManualDivide;
-        r->bookletThreshold = setting(kSettingBookletThreshold);
+        r->bookletThreshold = setting(SettingId::kBookletThreshold);
         break;
       default: r->bookletType = -1; break;
     }
   }
   r->Flag(Item::kBookletType);
-  r->pageOrder = setting(kSettingReverseOrder) != 0 ? 1 : 0;
+  r->pageOrder = setting(SettingId::kReverseOrder) != 0 ? 1 : 0;
   r->Flag(Item::kPageOrder);
   r->staple = r->punch = kOff;
   r->Flag(Item::kStaple);
   r->Flag(Item::kPunch);
-  r->slipSheet = setting(kSettingSlipSheet) == 0 ? 0 : setting(kSettingSlipSheetCopy) != 0 ? 2 : 1;
+  r->slipSheet = setting(SettingId::kSeparatorSheets) == 0 ? 0 : setting(SettingId::kSeparatorPrinted) != 0 ? 2 : 1;
   r->Flag(Item::kSlipSheet);
-  r->tonerSave = setting(kSettingTonerSave) == 1 ? 1 : 0;
+  r->tonerSave = setting(SettingId::kTonerSave) == 1 ? 1 : 0;
   r->Flag(Item::kTonerSave);
 
   const JobPageState& page = devdata->jobPage;

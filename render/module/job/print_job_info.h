@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 
 // The generator's items, in output order (1-based: 0 is "not started").
 enum class JobInfoItem : int {

@@ -2,7 +2,7 @@
 // trailer's comment lines, read back by the suite's independent trailer
 // checker: copies, page entries, blank and custom-size pages, form
 // registration, booklet division, and the generator's whole-line pieces.
-#include "job/print_job_info.h"
+#include "module/job/print_job_info.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "jobheader/testing/pjl_checker.h"
-#include "testing/fake_velrender.h"
+#include "module/testing/fake_velrender.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "job/temp_file_registry.h"
+#include "module/job/temp_file_registry.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "entry/module_locks.h"
+#include "module/entry/module_locks.h"
 #include "velwin/files.h"
 #include "velwin/handle.h"
 #include "velwin/registry.h"

@@ -1,7 +1,7 @@
 // The registry bookkeeping of the job's temporary files, on a fresh
 // machine: registration, removal, and the clean-up at the next job start
 // that deletes only the driver's own files.
-#include "job/temp_file_registry.h"
+#include "module/job/temp_file_registry.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,8 +13,8 @@
 #include <regex>
 #include <string>
 
-#include "context/work_files.h"
-#include "output/page_store_file.h"
+#include "module/context/work_files.h"
+#include "module/output/page_store_file.h"
 #include "velwin/files.h"
 #include "velwin/handle.h"
 #include "velwin/registry.h"

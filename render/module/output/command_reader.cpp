@@ -1,11 +1,11 @@
 // Reading stored command records back, chunk by chunk.
-#include "output/command_reader.h"
+#include "module/output/command_reader.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "output/output_state.h"
-#include "output/page_index.h"
+#include "module/output/output_state.h"
+#include "module/output/page_index.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Release of a document's output records.
-#include "output/document_output.h"
+#include "module/output/document_output.h"
 
-#include "graphics/page_composer.h"
-#include "output/output_state.h"
+#include "module/graphics/page_composer.h"
+#include "module/output/output_state.h"
 
 void OutputStateRelease::operator()(OutputState* state) const { delete state; }
 void PageComposerRelease::operator()(PageComposer* composer) const { delete composer; }

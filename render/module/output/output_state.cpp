@@ -1,12 +1,12 @@
 // The output state's buffer, its destinations by mode and the dump file.
-#include "output/output_state.h"
+#include "module/output/output_state.h"
 
 #include <bit>
 #include <cstring>
 
-#include "context/raw_channel.h"
-#include "graphics/graphics_session.h"
-#include "output/write_retry.h"
+#include "module/context/raw_channel.h"
+#include "module/graphics/graphics_session.h"
+#include "module/output/write_retry.h"
 #include "velwin/access.h"
 #include "velwin/files.h"
 #include "velwin/handle.h"

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "output/page_store_file.h"
-#include "output/page_table.h"
+#include "module/output/page_store_file.h"
+#include "module/output/page_table.h"
 #include "velwin/win_types.h"
 
 struct GraphicsSessionBlock;

@@ -1,6 +1,6 @@
 // The output state: byte order of its writers, the buffer boundary, the
 // destinations of each mode and the dump file's question.
-#include "output/output_state.h"
+#include "module/output/output_state.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <iterator>
 #include <vector>
 
-#include "context/raw_channel.h"
-#include "output/page_index.h"
-#include "output/write_retry.h"
-#include "testing/printer_fixture.h"
+#include "module/context/raw_channel.h"
+#include "module/output/page_index.h"
+#include "module/output/write_retry.h"
+#include "module/testing/printer_fixture.h"
 #include "velwin/access.h"
 #include "velwin/files.h"
 #include "velwin/handle.h"

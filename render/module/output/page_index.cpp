@@ -1,9 +1,9 @@
 // Where each stored page lies in the spool file, and the cursor over it.
-#include "output/page_index.h"
+#include "module/output/page_index.h"
 
 #include <cstring>
 
-#include "output/output_state.h"
+#include "module/output/output_state.h"
 
 namespace {
 

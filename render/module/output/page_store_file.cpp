@@ -1,12 +1,12 @@
 // The page store's temporary file.
-#include "output/page_store_file.h"
+#include "module/output/page_store_file.h"
 
 #include <algorithm>
 #include <string>
 
-#include "context/work_files.h"
-#include "job/temp_file_registry.h"
-#include "output/write_retry.h"
+#include "module/context/work_files.h"
+#include "module/job/temp_file_registry.h"
+#include "module/output/write_retry.h"
 #include "velwin/access.h"
 #include "velwin/files.h"
 #include "velwin/handle.h"

@@ -7,12 +7,12 @@
 #include <limits>
 #include <vector>
 
-#include "job/temp_file_registry.h"
-#include "output/command_reader.h"
-#include "output/output_state.h"
-#include "output/page_index.h"
-#include "output/page_store_file.h"
-#include "output/write_retry.h"
+#include "module/job/temp_file_registry.h"
+#include "module/output/command_reader.h"
+#include "module/output/output_state.h"
+#include "module/output/page_index.h"
+#include "module/output/page_store_file.h"
+#include "module/output/write_retry.h"
 #include "velwin/access.h"
 #include "velwin/files.h"
 #include "velwin/handle.h"

@@ -1,5 +1,5 @@
 // Growable tables of the page index.
-#include "output/page_table.h"
+#include "module/output/page_table.h"
 
 #include <cstddef>
 #include <new>

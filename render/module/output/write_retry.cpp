@@ -1,4 +1,4 @@
-#include "output/write_retry.h"
+#include "module/output/write_retry.h"
 
 #include "velwin/winsta.h"
 

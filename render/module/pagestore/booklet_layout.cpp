@@ -1,4 +1,4 @@
-#include "pagestore/booklet_layout.h"
+#include "module/pagestore/booklet_layout.h"
 
 #include <algorithm>
 

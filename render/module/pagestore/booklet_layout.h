@@ -3,7 +3,7 @@
 // and the virtual page of one half of a sheet in half-sheet mode.
 #include <cstdint>
 
-#include "placement/page_layout_record.h"
+#include "module/placement/page_layout_record.h"
 
 // The alignment code for an odd or even side or page number: odd numbers
 // mirror the code (with the flag end for end, else in pairs); even numbers

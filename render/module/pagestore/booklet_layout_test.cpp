@@ -1,6 +1,6 @@
 // Booklet half-sides: the alignment by side number and the virtual page
 // of a half sheet.
-#include "pagestore/booklet_layout.h"
+#include "module/pagestore/booklet_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "placement/page_matrix.h"
+#include "module/placement/page_matrix.h"
 
 namespace booklet_test {
 

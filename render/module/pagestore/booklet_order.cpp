@@ -1,15 +1,15 @@
 // Booklet sides, half-side pages and signatures.
-#include "pagestore/booklet_order.h"
+#include "module/pagestore/booklet_order.h"
 
 #include <algorithm>
 
-#include "context/device_caps.h"
-#include "entry/module_services.h"
-#include "job/job_flow.h"
-#include "output/output_state.h"
-#include "pagestore/page_playback.h"
-#include "pagestore/page_store.h"
-#include "placement/paper_feed.h"
+#include "module/context/device_caps.h"
+#include "module/entry/module_services.h"
+#include "module/job/job_flow.h"
+#include "module/output/output_state.h"
+#include "module/pagestore/page_playback.h"
+#include "module/pagestore/page_store.h"
+#include "module/placement/paper_feed.h"
 
 namespace {
 

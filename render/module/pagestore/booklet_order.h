@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 
 inline constexpr int32_t kNoBookletPage = -100;
 

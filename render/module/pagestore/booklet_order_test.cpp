@@ -1,6 +1,6 @@
 // The booklet's side counts, the pages of each half-side and the balanced
 // signatures.
-#include "pagestore/booklet_order.h"
+#include "module/pagestore/booklet_order.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pagestore/booklet_layout.h"
-#include "pagestore/booklet_order.h"
-#include "pagestore/page_playback.h"
-#include "pagestore/page_store.h"
-#include "placement/page_matrix.h"
+#include "module/pagestore/booklet_layout.h"
+#include "module/pagestore/booklet_order.h"
+#include "module/pagestore/page_playback.h"
+#include "module/pagestore/page_store.h"
+#include "module/placement/page_matrix.h"
 
 int BookletSideMatrix(const PageLayout& layout, const BookletHalfSide& side, PageMatrix* matrix) {
   if (matrix == nullptr || (side.half != 0 && side.half != 1)) return -1;

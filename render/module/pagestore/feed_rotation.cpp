@@ -1,9 +1,9 @@
-#include "pagestore/feed_rotation.h"
+#include "module/pagestore/feed_rotation.h"
 
 #include <algorithm>
 #include <array>
 
-#include "placement/paper_feed.h"
+#include "module/placement/paper_feed.h"
 
 namespace {
 

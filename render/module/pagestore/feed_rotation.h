@@ -4,8 +4,8 @@
 // landscape, and where the two differ the page is turned by a quarter.
 #include <cstdint>
 
-#include "context/devdata.h"
-#include "placement/page_layout_record.h"
+#include "module/context/devdata.h"
+#include "module/placement/page_layout_record.h"
 
 struct FeedRequest {
   int32_t orientation = 0;  // 1 landscape

@@ -1,11 +1,11 @@
 // Output of a held job: every copy of the stored pages with its covers and
 // inserted sheets.
-#include "entry/module_services.h"
-#include "graphics/page_composer.h"
-#include "job/job_flow.h"
-#include "pagestore/booklet_order.h"
-#include "pagestore/page_playback.h"
-#include "pagestore/page_store.h"
+#include "module/entry/module_services.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/job_flow.h"
+#include "module/pagestore/booklet_order.h"
+#include "module/pagestore/page_playback.h"
+#include "module/pagestore/page_store.h"
 
 namespace {
 

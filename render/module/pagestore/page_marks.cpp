@@ -1,16 +1,15 @@
-#include "pagestore/page_marks.h"
+#include "module/pagestore/page_marks.h"
 
 #include <cmath>
 
-#include "graphics/page_composer.h"
-#include "pagestore/page_store.h"
-#include "pagestore/poster_layout.h"
-#include "placement/page_matrix.h"
-#include "settings/setting_helpers.h"
+#include "module/graphics/page_composer.h"
+#include "module/pagestore/page_store.h"
+#include "module/pagestore/poster_layout.h"
+#include "module/placement/page_matrix.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
-
-constexpr uint16_t kSettingNupBorders = 1337;
 constexpr uint8_t kSolidStyle = 1;
 constexpr uint8_t kDashedStyle = 6;
 constexpr uint8_t kRoundJoinCap = 2;
@@ -166,7 +165,7 @@ int DrawSideMarks(DEVDATA* devdata) {
   int result = 0;
   if (devdata->jobSettings.poster && devdata->jobSettings.posterCutMarks) result |= OutputPosterCutMarks(devdata);
   int64_t borders = 0;
-  if (ReadSettingNumber(devdata, kSettingNupBorders, &borders) && borders != 0) {
+  if (ReadSettingNumber(devdata, SettingId::kNupFrames, &borders) && borders != 0) {
     if (devdata->pageLayout.halfSheetMode) {
       // A booklet half's frames go with its page onto the half.
       result |= SetPageTransform(devdata, HalfSheetOrigin(devdata->pageLayout));

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "context/devdata.h"
-#include "placement/page_matrix.h"
+#include "module/context/devdata.h"
+#include "module/placement/page_matrix.h"
 
 // The pens: a line of 0.25 point at the layout's resolution, black.
 struct MarkPen {

@@ -1,6 +1,6 @@
 // Page marks drawn through a composer in direct mode: the lines reach a
 // fake graphics library, which keeps them as segments in device pixels.
-#include "pagestore/page_marks.h"
+#include "module/pagestore/page_marks.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "graphics/graphics_session.h"
-#include "graphics/page_composer.h"
-#include "output/output_state.h"
-#include "pagestore/poster_layout.h"
-#include "testing/fake_velrender.h"
+#include "module/graphics/graphics_session.h"
+#include "module/graphics/page_composer.h"
+#include "module/output/output_state.h"
+#include "module/pagestore/poster_layout.h"
+#include "module/testing/fake_velrender.h"
 
 namespace marks_test {
 

@@ -1,20 +1,20 @@
 // Playback of stored pages and the job's page orders.
-#include "pagestore/page_playback.h"
+#include "module/pagestore/page_playback.h"
 
 #include <cstring>
 #include <string_view>
 #include <vector>
 
-#include "entry/module_services.h"
-#include "graphics/page_composer.h"
-#include "job/job_settings_record.h"
-#include "output/command_reader.h"
-#include "output/output_state.h"
-#include "output/page_index.h"
-#include "pagestore/page_store.h"
-#include "placement/paper_feed.h"
-#include "player/command_player.h"
-#include "settings/setting_helpers.h"
+#include "module/entry/module_services.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/job_settings_record.h"
+#include "module/output/command_reader.h"
+#include "module/output/output_state.h"
+#include "module/output/page_index.h"
+#include "module/pagestore/page_store.h"
+#include "module/placement/paper_feed.h"
+#include "module/player/command_player.h"
+#include "module/settings/setting_helpers.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // Results: 0, or -1.
 #include <cstdint>
 
-#include "context/devdata.h"
-#include "placement/page_layout_record.h"
+#include "module/context/devdata.h"
+#include "module/placement/page_layout_record.h"
 
 // Which control records playback acts on.
 inline constexpr uint32_t kPlaySetup = 0x01;

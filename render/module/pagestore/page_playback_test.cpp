@@ -2,7 +2,7 @@
 // makes the same library calls as the page drawn directly; the control
 // records, the colour decision, the page orders and held copies; and the
 // stored-page limit that the 16-bit page numbers set.
-#include "pagestore/page_playback.h"
+#include "module/pagestore/page_playback.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "graphics/page_composer.h"
-#include "job/flow_seams.h"
-#include "job/job_flow.h"
-#include "output/output_state.h"
-#include "pagestore/page_store.h"
-#include "testing/fake_velrender.h"
-#include "testing/printer_fixture.h"
-#include "testing/recording_library.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/flow_seams.h"
+#include "module/job/job_flow.h"
+#include "module/output/output_state.h"
+#include "module/pagestore/page_store.h"
+#include "module/testing/fake_velrender.h"
+#include "module/testing/printer_fixture.h"
+#include "module/testing/recording_library.h"
 #include "velwin/msgbox.h"
 
 namespace playback_test {

@@ -1,22 +1,22 @@
 // The page store's life cycle, recording and control records.
-#include "pagestore/page_store.h"
+#include "module/pagestore/page_store.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "graphics/graphics_session.h"
-#include "graphics/page_composer.h"
-#include "job/flow_seams.h"
-#include "job/print_job_info.h"
-#include "job/job_settings_record.h"
-#include "output/output_state.h"
-#include "output/page_index.h"
-#include "pagestore/booklet_order.h"
-#include "pagestore/page_playback.h"
-#include "pagestore/paper_type_check.h"
-#include "placement/paper_feed.h"
-#include "settings/capabilities.h"
-#include "settings/setting_numbers.h"
+#include "module/graphics/graphics_session.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/flow_seams.h"
+#include "module/job/print_job_info.h"
+#include "module/job/job_settings_record.h"
+#include "module/output/output_state.h"
+#include "module/output/page_index.h"
+#include "module/pagestore/booklet_order.h"
+#include "module/pagestore/page_playback.h"
+#include "module/pagestore/paper_type_check.h"
+#include "module/placement/paper_feed.h"
+#include "module/settings/capabilities.h"
+#include "module/settings/setting_numbers.h"
 #include "velwin/msgbox.h"
 #include "velwin/window.h"
 
@@ -24,7 +24,6 @@ namespace {
 
 constexpr uint16_t kHeldStoreSlots = 80;
 constexpr uint32_t kCapBookletOrderFaceUp = 0x400;
-constexpr uint16_t kSettingMonoOnly = 270;
 constexpr uint8_t kCustomPaperByte = 0xFF;
 constexpr size_t kColourModeOffset = 54;  // int16 in the colour parameter block
 constexpr uint32_t kRecordedBits = 0x3F;
@@ -285,7 +284,7 @@ void FillPageParameters(DEVDATA* devdata, int colour, uint8_t paperSourceByte, u
     put16(24, 2);
   }
   put16(26, paperSourceByte);
-  put16(28, static_cast<uint16_t>(ReadSettingNumber(devdata, kSettingPaperType)));
+  put16(28, static_cast<uint16_t>(ReadSettingNumber(devdata, SettingId::kPaperType)));
   put16(30, pageSetupMode == 0 ? 1 : 0);
   const bool sided = layout.duplexBinding == 1 || layout.duplexBinding == 2 || devdata->jobSettings.booklet;
   p.halfTurn = sided ? (Job(devdata).sideIndex % 2 == 1 ? 2 : 1) : 0;
@@ -294,7 +293,7 @@ void FillPageParameters(DEVDATA* devdata, int colour, uint8_t paperSourceByte, u
 
   RQ_PageInfo& s = session->pageSize;
   s = RQ_PageInfo{};
-  s.colorFlag = ReadSettingNumber(devdata, kSettingMonoOnly) == 1 || colour == 1 ? 1 : 2;
+  s.colorFlag = ReadSettingNumber(devdata, SettingId::kOutputColor) == 1 || colour == 1 ? 1 : 2;
   s.width = static_cast<uint16_t>(std::lround(DeviceUnits(paper.width, dpiX)));
   s.height = static_cast<uint16_t>(std::lround(DeviceUnits(paper.height, dpiY)));
   s.orientation = static_cast<uint16_t>(rotation);
@@ -311,7 +310,7 @@ void FillPageParameters(DEVDATA* devdata, int colour, uint8_t paperSourceByte, u
     int16_t mode = 3;
     if (s.colorFlag == 1 && colour == 1) mode = 4;
     else if (GetRedTitleColorIndex(devdata, &title)) mode = static_cast<int16_t>(title);
-    else if (ReadSettingNumber(devdata, kSettingMonoOnly) == 1) mode = 4;
+    else if (ReadSettingNumber(devdata, SettingId::kOutputColor) == 1) mode = 4;
     session->colour->bytes[kColourModeOffset] = static_cast<uint8_t>(mode);
     session->colour->bytes[kColourModeOffset + 1] = static_cast<uint8_t>(static_cast<uint16_t>(mode) >> 8);
   }

@@ -6,8 +6,8 @@
 // Results: 0, or -1 on a bad state or a failure.
 #include <cstdint>
 
-#include "context/devdata.h"
-#include "placement/page_layout_record.h"
+#include "module/context/devdata.h"
+#include "module/placement/page_layout_record.h"
 
 struct OutputState;
 

@@ -1,11 +1,12 @@
-#include "pagestore/paper_type_check.h"
+#include "module/pagestore/paper_type_check.h"
 
 #include <memory>
 
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "entry/common_exports.h"
-#include "settings/setting_helpers.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/entry/common_exports.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ BOOL IsPaperTypeSelectable(DEVDATA* devdata, const LayoutPaperRecord* paper, uin
     if (paperSource == kBypassSource && (RefusesDuplex(paper) || !BypassTypeAllowsDuplex(devdata))) return FALSE;
   }
   int64_t type = 0;
-  ReadSettingNumber(devdata, kSettingPaperType, &type);
+  ReadSettingNumber(devdata, SettingId::kPaperType, &type);
   if (type == 0) return TRUE;
   return IsSettingOptionEnabled(devdata, static_cast<uint16_t>(type), kOptionQueryPaperType);
 }

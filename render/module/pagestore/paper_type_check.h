@@ -5,14 +5,13 @@
 // in the description's constraint macro.
 #include <cstdint>
 
-#include "context/devdata.h"
-#include "placement/page_layout_record.h"
+#include "module/context/devdata.h"
+#include "module/placement/page_layout_record.h"
 #include "velwin/win_types.h"
 
 inline constexpr uint16_t kOptionQuerySource = 0x8002;
 inline constexpr uint16_t kOptionQueryPaperType = 0x8003;
 // The job's paper type setting.
-inline constexpr uint16_t kSettingPaperType = 266;
 
 // TRUE unless the device data lists the value (a paper source for 0x8002,
 // a paper type for 0x8003) as switched off.

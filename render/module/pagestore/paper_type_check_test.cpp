@@ -1,18 +1,18 @@
 // The paper-type check and the feed rotation against device data built
 // for the test: trays and paper types switched on or off, trays that list
 // their feed per paper or only their size range.
-#include "pagestore/paper_type_check.h"
+#include "module/pagestore/paper_type_check.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "devicedata/device_data_test_files.h"
-#include "pagestore/feed_rotation.h"
-#include "testing/fake_velrender.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/devicedata/device_data_test_files.h"
+#include "module/pagestore/feed_rotation.h"
+#include "module/testing/fake_velrender.h"
 
 namespace type_check_test {
 

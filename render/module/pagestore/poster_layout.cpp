@@ -1,14 +1,14 @@
-#include "pagestore/poster_layout.h"
+#include "module/pagestore/poster_layout.h"
 
 #include <limits>
 
-#include "graphics/page_composer.h"
-#include "job/job_flow.h"
-#include "pagestore/page_marks.h"
-#include "pagestore/page_playback.h"
-#include "pagestore/page_store.h"
-#include "placement/page_matrix.h"
-#include "placement/paper_feed.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/job_flow.h"
+#include "module/pagestore/page_marks.h"
+#include "module/pagestore/page_playback.h"
+#include "module/pagestore/page_store.h"
+#include "module/placement/page_matrix.h"
+#include "module/placement/paper_feed.h"
 
 namespace {
 

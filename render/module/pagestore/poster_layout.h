@@ -5,8 +5,8 @@
 // the tiles in reading order of the turned or upright page.
 #include <cstdint>
 
-#include "context/devdata.h"
-#include "placement/page_layout_record.h"
+#include "module/context/devdata.h"
+#include "module/placement/page_layout_record.h"
 
 struct PosterTiles {
   PageMatrix poster;        // the page on the whole poster

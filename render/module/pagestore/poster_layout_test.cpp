@@ -1,6 +1,6 @@
 // Poster tiles: the walk over the grid and where the page's corners land
 // on the tiles.
-#include "pagestore/poster_layout.h"
+#include "module/pagestore/poster_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "placement/page_matrix.h"
+#include "module/placement/page_matrix.h"
 
 namespace poster_test {
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "graphics/page_composer.h"
-#include "job/job_flow.h"
-#include "output/output_state.h"
-#include "pagestore/page_playback.h"
-#include "pagestore/page_store.h"
-#include "pagestore/poster_layout.h"
-#include "testing/fake_velrender.h"
-#include "testing/printer_fixture.h"
-#include "testing/recording_library.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/job_flow.h"
+#include "module/output/output_state.h"
+#include "module/pagestore/page_playback.h"
+#include "module/pagestore/page_store.h"
+#include "module/pagestore/poster_layout.h"
+#include "module/testing/fake_velrender.h"
+#include "module/testing/printer_fixture.h"
+#include "module/testing/recording_library.h"
 
 namespace poster_tiles_test {
 

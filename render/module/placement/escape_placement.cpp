@@ -1,8 +1,8 @@
-#include "placement/escape_placement.h"
+#include "module/placement/escape_placement.h"
 
 #include <utility>
 
-#include "placement/page_matrix.h"
+#include "module/placement/page_matrix.h"
 
 bool IsPlacementLandscape(const PageLayout& layout, bool booklet) {
   bool landscape = booklet ? layout.landscapeSheet != 0 : layout.orientation != 0;

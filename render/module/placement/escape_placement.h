@@ -3,8 +3,8 @@
 // the origin matrix the plug-in's drawing uses in stamp and header mode
 // (the whole sheet, one cell, the origin moved by the escape's offset),
 // and how far the current N-up cell lies from the sheet's printable edge.
-#include "context/devdata.h"
-#include "placement/page_layout_record.h"
+#include "module/context/devdata.h"
+#include "module/placement/page_layout_record.h"
 
 bool IsPlacementLandscape(const PageLayout& layout, bool booklet);
 

@@ -1,11 +1,12 @@
-#include "placement/page_layout.h"
+#include "module/placement/page_layout.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "placement/setting_or_zero.h"
-#include "settings/capabilities.h"
-#include "settings/setting_helpers.h"
+#include "module/placement/setting_or_zero.h"
+#include "module/settings/capabilities.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -60,18 +61,18 @@ constexpr Grid kGrids[] = {{1, 1, 1}, {2, 1, 2}, {4, 2, 2}, {8, 2, 4}, {9, 3, 3}
 // description does not give leave the values as set.
 bool ReadBookletLayout(DEVDATA* devdata, PageLayout* layout) {
   layout->halfSheetMode = layout->pagesPerSheet > 1;
-  layout->creepOn = SettingOrZero(devdata, 1363) != 0;
-  layout->creepFlag = SettingOrZero(devdata, 1292) != 0;
-  layout->bindingMarginOn = SettingOrZero(devdata, 1291) != 0;
-  layout->bindingMargin = layout->bindingMarginOn ? static_cast<int16_t>(SettingOrZero(devdata, 324)) : 0;
-  const int64_t binding = SettingOrZero(devdata, 322);
+  layout->creepOn = SettingOrZero(devdata, SettingId::kCreepOn) != 0;
+  layout->creepFlag = SettingOrZero(devdata, SettingId::kCenterMarginAuto) != 0;
+  layout->bindingMarginOn = SettingOrZero(devdata, SettingId::kCenterMargin) != 0;
+  layout->bindingMargin = layout->bindingMarginOn ? static_cast<int16_t>(SettingOrZero(devdata, SettingId::kBindingMargin)) : 0;
+  const int64_t binding = SettingOrZero(devdata, SettingId::kBinding);
   if (binding != 0 && binding != 1) return false;
   layout->bookletBinding = binding == 0 ? 1 : 2;
   static constexpr struct {
     uint16_t id;
     const char* limits;
   } kCreepByThickness[] = {{4370, "NormalPaperCreepSize"}, {4371, "ThickPaperCreepSize"}, {481, "CreepSize"}};
-  const int64_t thickness = ByteSetting(devdata, 480);
+  const int64_t thickness = ByteSetting(devdata, SettingId::kCreepThickness);
   layout->creepAmount = 0;
   if (thickness >= 0 && thickness <= 2) {
     const auto& source = kCreepByThickness[thickness];
@@ -80,7 +81,7 @@ bool ReadBookletLayout(DEVDATA* devdata, PageLayout* layout) {
     if (GetFeatureValueRange(devdata->pdev, source.limits, &low, &high)) amount = std::clamp<int64_t>(amount, low, high);
     layout->creepAmount = static_cast<int32_t>(amount);
   }
-  const int64_t margin = SettingOrZero(devdata, 482);
+  const int64_t margin = SettingOrZero(devdata, SettingId::kCreepMargin);
   int low = 0, high = 0;
   if (GetFeatureValueRange(devdata->pdev, "CreepMarginSize", &low, &high) && (margin < low || margin > high))
     return false;
@@ -114,7 +115,7 @@ int ReadCurrentPaper(DEVDATA* devdata, const FormGeometry& form, const EscapeMar
     r.bottomMargin = margins->bottom;
   }
   if (customForm != nullptr) *customForm = form.customForm;
-  return OrientationOf(SettingOrZero(devdata, 7), &layout->orientation) ? 0 : -1;
+  return OrientationOf(SettingOrZero(devdata, SettingId::kOrientation), &layout->orientation) ? 0 : -1;
 }
 
 void ReadPaperRecord(const FormGeometry& form, const PaperDuplexEntry* entry, LayoutPaperRecord* record) {
@@ -140,11 +141,11 @@ int ReadPageLayout(DEVDATA* devdata, PageLayout* layout) {
   const bool mailbox = job.jobType == kJobTypeMailbox;
   bool valid = true;
 
-  const int64_t rotate = ByteSetting(devdata, 437);
+  const int64_t rotate = ByteSetting(devdata, SettingId::kRotatePage);
   valid = valid && rotate >= 0 && rotate <= 3;
   layout->rotate180Mode = static_cast<int32_t>(rotate);
 
-  const int64_t duplex = SettingOrZero(devdata, 16);
+  const int64_t duplex = SettingOrZero(devdata, SettingId::kDuplex);
   layout->duplexBinding = 0;
   if (layout->outputPaper.duplexAllowed && duplex != 1) {
     if (duplex == 2) layout->duplexBinding = 2;
@@ -154,25 +155,25 @@ int ReadPageLayout(DEVDATA* devdata, PageLayout* layout) {
   if (posterOrBooklet || mailbox) layout->duplexBinding = 0;
 
   static constexpr int32_t kOffsetModes[] = {0, 1, 2, 1, 4, 3, 3, 2, 4};  // by setting 267
-  const int64_t offset = SettingOrZero(devdata, 267);
+  const int64_t offset = SettingOrZero(devdata, SettingId::kBindingEdge);
   layout->offsetMode = offset >= 0 && offset <= 8 ? kOffsetModes[offset] : 0;
   valid = valid && offset >= 0 && offset <= 8;
   if (posterOrBooklet || (mailbox && IsCapabilitySupported(devdata, kCapConstBoxPrint))) layout->offsetMode = 0;
-  layout->frontOffset = layout->offsetMode ? static_cast<int16_t>(SettingOrZero(devdata, 268)) : 0;
-  layout->backOffset = layout->offsetMode ? static_cast<int16_t>(SettingOrZero(devdata, 269)) : 0;
+  layout->frontOffset = layout->offsetMode ? static_cast<int16_t>(SettingOrZero(devdata, SettingId::kFrontOffset)) : 0;
+  layout->backOffset = layout->offsetMode ? static_cast<int16_t>(SettingOrZero(devdata, SettingId::kBackOffset)) : 0;
 
-  layout->zoomOn = SettingOrZero(devdata, 1281) != 0;
-  const int64_t zoom = layout->zoomOn ? SettingOrZero(devdata, 263) : 100;
+  layout->zoomOn = SettingOrZero(devdata, SettingId::kZoomOn) != 0;
+  const int64_t zoom = layout->zoomOn ? SettingOrZero(devdata, SettingId::kZoom) : 100;
   valid = valid && zoom >= 25 && zoom <= 400;
   layout->zoom = static_cast<uint16_t>(zoom);
   layout->customScaleOn = 0;
   layout->customScaleX = layout->customScaleY = 10000;
-  layout->shrinkInsteadOfShift = layout->zoomOn ? 0 : SettingOrZero(devdata, 1283) != 0;
+  layout->shrinkInsteadOfShift = layout->zoomOn ? 0 : SettingOrZero(devdata, SettingId::kShrinkInsteadOfShift) != 0;
 
-  const int64_t order = SettingOrZero(devdata, 264);
+  const int64_t order = SettingOrZero(devdata, SettingId::kNupType);
   valid = valid && order >= 0 && order <= 6;
   layout->nupOrder = job.poster ? 0 : static_cast<int32_t>(order);
-  const int64_t pages = SettingOrZero(devdata, 295);
+  const int64_t pages = SettingOrZero(devdata, SettingId::kNupPages);
   const Grid* grid = nullptr;
   for (const Grid& g : kGrids)
     if (g.pages == pages) grid = &g;
@@ -183,23 +184,23 @@ int ReadPageLayout(DEVDATA* devdata, PageLayout* layout) {
   layout->rows = grid->rows;
   layout->rotatedGrid = grid->pages == 2 || grid->pages == 8 || grid->pages == 32;
 
-  int64_t sheet = SettingOrZero(devdata, 294);
-  if (sheet == 0) sheet = SettingOrZero(devdata, 7);
+  int64_t sheet = SettingOrZero(devdata, SettingId::kSheetOrientation);
+  if (sheet == 0) sheet = SettingOrZero(devdata, SettingId::kOrientation);
   valid = OrientationOf(sheet, &layout->landscapeSheet) && valid;
   layout->cellsLandscape = layout->landscapeSheet != layout->rotatedGrid;
 
-  const int64_t resolution = SettingOrZero(devdata, 20);
+  const int64_t resolution = SettingOrZero(devdata, SettingId::kResolutionX);
   layout->resolutionX = layout->resolutionY = resolution < 1 ? 600 : static_cast<uint16_t>(resolution);
   layout->posterTilesX = job.poster ? job.posterTilesX : 1;
   layout->posterTilesY = job.poster ? job.posterTilesY : 1;
 
-  const int64_t alignment = SettingOrZero(devdata, 382);
+  const int64_t alignment = SettingOrZero(devdata, SettingId::kPageAlignment);
   layout->alignment = !job.poster && alignment >= 1 && alignment <= 4 ? static_cast<int32_t>(alignment) : 0;
   layout->customMargins = job.customMargins;
-  const int64_t gutter = ByteSetting(devdata, 459);
+  const int64_t gutter = ByteSetting(devdata, SettingId::kGutterMode);
   layout->gutterMode = gutter == 1 || gutter == 2 ? static_cast<int32_t>(gutter) : 0;
-  layout->gutterX = layout->gutterMode == 1 ? static_cast<uint16_t>(SettingOrZero(devdata, 460)) : 0;
-  layout->gutterY = layout->gutterMode == 1 ? static_cast<uint16_t>(SettingOrZero(devdata, 461)) : 0;
+  layout->gutterX = layout->gutterMode == 1 ? static_cast<uint16_t>(SettingOrZero(devdata, SettingId::kGutterX)) : 0;
+  layout->gutterY = layout->gutterMode == 1 ? static_cast<uint16_t>(SettingOrZero(devdata, SettingId::kGutterY)) : 0;
   if (job.booklet) valid = ReadBookletLayout(devdata, layout) && valid;
   return valid ? 0 : -1;
 }

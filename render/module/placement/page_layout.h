@@ -3,8 +3,8 @@
 // the placement settings, at the first page and at page changes.
 #include <cstdint>
 
-#include "context/devdata.h"
-#include "placement/page_layout_record.h"
+#include "module/context/devdata.h"
+#include "module/placement/page_layout_record.h"
 
 // A form as the device context keeps it: sizes in 1/18432 inch, the
 // printable rectangle from the paper's top-left corner.

@@ -1,7 +1,7 @@
 // The page layout read from forms and settings through the fake plug-in:
 // paper records in 0.1 mm, custom margins, the placement settings and the
 // values that fail a page.
-#include "placement/page_layout.h"
+#include "module/placement/page_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "testing/fake_velrender.h"
+#include "module/testing/fake_velrender.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // cell, alignment), its device form and the back-side rotation.
 #include <cstdint>
 
-#include "placement/page_layout_record.h"
+#include "module/placement/page_layout_record.h"
 
 // M then N: the matrix of applying M first.
 PageMatrix ComposeMatrix(const PageMatrix& m, const PageMatrix& n);

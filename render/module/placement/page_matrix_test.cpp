@@ -2,7 +2,7 @@
 // cell, the direction the page's top faces, its size and its margins, for
 // orientations, N-up counts and orders, zoom and fit, alignment, rotation
 // by 180 degrees, edge offsets, gutter and back sides.
-#include "placement/page_matrix.h"
+#include "module/placement/page_matrix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,14 @@
-#include "placement/paper_feed.h"
+#include "module/placement/paper_feed.h"
 
 #include <memory>
 #include <string_view>
 
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "placement/setting_or_zero.h"
-#include "settings/capabilities.h"
-#include "settings/setting_helpers.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/placement/setting_or_zero.h"
+#include "module/settings/capabilities.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -76,10 +77,10 @@ int BackSideRotationNeeded(DEVDATA* devdata, const PageLayout& layout, uint16_t 
   const int y = sefLandscape ? 0 : 1;
   if (paperSource == kBypassTray) {
     int64_t byte438 = 0;
-    ReadSettingNumberAs(devdata, 438, 8, 1, &byte438);
+    ReadSettingNumberAs(devdata, SettingId::kBypassFeedEdge, 8, 1, &byte438);
     return byte438 == 1 ? x : y;
   }
-  return SettingOrZero(devdata, 1352) == 0 ? x : y;
+  return SettingOrZero(devdata, SettingId::kFeedEdge) == 0 ? x : y;
 }
 
 void SelectPageRotation(DEVDATA* devdata, const PageLayout& layout, uint16_t paperSource, int* orientationFlag,
@@ -88,15 +89,15 @@ void SelectPageRotation(DEVDATA* devdata, const PageLayout& layout, uint16_t pap
   if (paperSource == kBypassTray) {
     const int feed = PaperFeedFits(devdata, paperSource, FedPaper(layout));
     int64_t byte438 = 0;
-    ReadSettingNumberAs(devdata, 438, 8, 1, &byte438);
+    ReadSettingNumberAs(devdata, SettingId::kBypassFeedEdge, 8, 1, &byte438);
     r = feed == 0 || feed == 3 ? (byte438 != 1 ? 1 : 0) : feed == 2 ? 1 : 0;
   } else {
-    r = SettingOrZero(devdata, 1352) != 0 ? 1 : 0;
+    r = SettingOrZero(devdata, SettingId::kFeedEdge) != 0 ? 1 : 0;
   }
   int code = 1;
   if (IsCapabilitySupported(devdata, kCapLandRotate180Always)) {
     const JobSettings& job = devdata->jobSettings;
-    const int64_t orientation = SettingOrZero(devdata, 7);
+    const int64_t orientation = SettingOrZero(devdata, SettingId::kOrientation);
     const bool onePage = layout.pagesPerSheet <= 1;
     if ((onePage && !job.booklet && orientation != r + 1) || (!onePage && r != layout.cellsLandscape) ||
         (job.booklet && orientation == r + 1))

@@ -4,9 +4,9 @@
 // back sides and the page-start orientation.
 #include <cstdint>
 
-#include "context/devdata.h"
-#include "placement/page_layout_record.h"
-#include "placement/page_matrix.h"
+#include "module/context/devdata.h"
+#include "module/placement/page_layout_record.h"
+#include "module/placement/page_matrix.h"
 
 inline constexpr uint16_t kBypassTray = 4;
 inline constexpr uint16_t kInterposerTray = 7;

@@ -1,15 +1,15 @@
 // Tray answers from device data built for the test: the feed of a paper,
 // the rotation of back sides and the page-start orientation.
-#include "placement/paper_feed.h"
+#include "module/placement/paper_feed.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "devicedata/device_data_test_files.h"
-#include "testing/fake_velrender.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/devicedata/device_data_test_files.h"
+#include "module/testing/fake_velrender.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
-#include "placement/paper_source.h"
+#include "module/placement/paper_source.h"
 
 #include <cstring>
 
-#include "entry/module_services.h"
-#include "placement/setting_or_zero.h"
-#include "settings/capabilities.h"
-#include "settings/setting_helpers.h"
+#include "module/entry/module_services.h"
+#include "module/placement/setting_or_zero.h"
+#include "module/settings/capabilities.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -46,18 +47,18 @@ uint16_t SelectPaperSource(DEVDATA* devdata, int side, PaperSourceContext* conte
   if (devdata == nullptr || context == nullptr) return 0;
   JobSettings& job = devdata->jobSettings;
   int64_t selection = 0;
-  ReadSettingNumberAs(devdata, 457, 8, 1, &selection);
+  ReadSettingNumberAs(devdata, SettingId::kSourceSelection, 8, 1, &selection);
   int64_t source = 0;
   if (selection != 2) {
-    source = SettingOrZero(devdata, 13);
+    source = SettingOrZero(devdata, SettingId::kDefaultSource);
     if (source == kSourceFromSecondTray)
-      source = SettingOrZero(devdata, 265);
+      source = SettingOrZero(devdata, SettingId::kPaperSource);
     else if (IsFrontCoverMode(job))
       job.coverMode = 0;
   } else {
-    source = SettingOrZero(devdata, 265);
+    source = SettingOrZero(devdata, SettingId::kPaperSource);
     if (source == kSourceFromFirstTray) {
-      source = SettingOrZero(devdata, 13);
+      source = SettingOrZero(devdata, SettingId::kDefaultSource);
       if (IsFrontCoverMode(job)) job.coverMode = 0;
     }
   }
@@ -91,11 +92,11 @@ int DetectPaperChange(DEVDATA* devdata, int side, PaperSourceContext* context, b
       (page.paperCode != out.paperCode || page.width != out.width || page.height != out.height)) {
     if (!customForm) out = page;
     const bool interposerCover = job.coverMode == kFrontCover && IsCapabilitySupported(devdata, kCapInterposerByPdl) &&
-                                 SettingOrZero(devdata, 404) == 1;
+                                 SettingOrZero(devdata, SettingId::kInterposerCover) == 1;
     // The interposer feeds the cover's back: a sheet of its own. Source 7
     // read from the tray setting is the automatic tray, which stays on the
     // sheet it started (a change there would print every back alone).
-    if (interposerCover && side == 1 && job.duplex == 2 && SettingOrZero(devdata, 265) == kInterposerSource) {
+    if (interposerCover && side == 1 && job.duplex == 2 && SettingOrZero(devdata, SettingId::kPaperSource) == kInterposerSource) {
       layout.paperSource = kInterposerSource;
       changed = 1;
     }

@@ -4,7 +4,7 @@
 // tray of a front cover.
 #include <cstdint>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 
 // The job's pass flag set when a page on another paper cancelled manual
 // duplex on the Selvor platform.

@@ -1,13 +1,13 @@
 // The paper source of each side from the tray settings, the first source
 // kept where pages share sheets, and the front cover's tray.
-#include "placement/paper_source.h"
+#include "module/placement/paper_source.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "entry/module_services.h"
-#include "testing/fake_velrender.h"
+#include "module/entry/module_services.h"
+#include "module/testing/fake_velrender.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // job options read their settings so).
 #include <cstdint>
 
-#include "context/devdata.h"
-#include "settings/setting_helpers.h"
+#include "module/context/devdata.h"
+#include "module/settings/setting_helpers.h"
 
 inline int64_t SettingOrZero(DEVDATA* devdata, uint16_t id) {
   int64_t value = 0;

@@ -1,6 +1,6 @@
 // The command player: decoding of stored command records and the library
 // call of each.
-#include "player/command_player.h"
+#include "module/player/command_player.h"
 
 #include <array>
 #include <bit>
@@ -9,9 +9,9 @@
 #include <new>
 #include <vector>
 
-#include "graphics/graphics_session.h"
-#include "output/command_reader.h"
-#include "output/output_state.h"
+#include "module/graphics/graphics_session.h"
+#include "module/output/command_reader.h"
+#include "module/output/output_state.h"
 
 namespace {
 

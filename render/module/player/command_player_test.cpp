@@ -1,7 +1,7 @@
 // The command player on hand-made runs of commands: what each command reads
 // and calls, the commands it refuses, operands that end early, and counts
 // that ask for more than the stored page holds.
-#include "player/command_player.h"
+#include "module/player/command_player.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "output/command_reader.h"
-#include "output/output_state.h"
-#include "output/page_index.h"
-#include "testing/recording_library.h"
+#include "module/output/command_reader.h"
+#include "module/output/output_state.h"
+#include "module/output/page_index.h"
+#include "module/testing/recording_library.h"
 #include "velwin/testing/temp_root.h"
 
 namespace command_player_test {

@@ -1,11 +1,12 @@
-#include "settings/capabilities.h"
+#include "module/settings/capabilities.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "entry/common_exports.h"
-#include "entry/module_services.h"
-#include "settings/setting_access.h"
+#include "module/entry/common_exports.h"
+#include "module/entry/module_services.h"
+#include "module/settings/setting_access.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ int GetRedTitleColorIndex(DEVDATA* devdata, uint16_t* index) {
   uint16_t type = 3;
   uint32_t size = 2;
   uint16_t value = 0;
-  if (GetSettingValue(390, devdata, &type, &size, &value) != 0) return 0;
+  if (GetSettingValue(SettingId::kRedTitleColor, devdata, &type, &size, &value) != 0) return 0;
   static constexpr struct {
     uint16_t from, to;
   } kMap[] = {{10, 6}, {11, 7}, {13, 9}, {14, 10}, {15, 11}, {16, 12}, {17, 13}, {18, 14}, {19, 15}};

@@ -3,7 +3,7 @@
 // that classify the device, read through the plug-in.
 #include <cstdint>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 
 int IsCapabilitySupported(DEVDATA* devdata, uint32_t code);
 int IsCapabilitySupportedForObject(DEVDATA* devdata, const void* object, uint32_t code);

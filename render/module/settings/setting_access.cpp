@@ -1,9 +1,10 @@
-#include "settings/setting_access.h"
+#include "module/settings/setting_access.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "entry/common_exports.h"
+#include "module/entry/common_exports.h"
+#include "module/settings/setting_numbers.h"
 
 using Qvpf::SettingDefaultEntry;
 
@@ -32,12 +33,12 @@ bool ReadUShort(DEVDATA* devdata, uint16_t id, uint16_t* value) {
 
 bool Needs293(DEVDATA* devdata) {
   uint16_t value = 0;
-  return ReadUShort(devdata, 293, &value) && (value == 2 || value == 4);
+  return ReadUShort(devdata, SettingId::kIcmMode, &value) && (value == 2 || value == 4);
 }
 
 bool Setting270Is(DEVDATA* devdata, bool one) {
   uint16_t value = 0;
-  return ReadUShort(devdata, 270, &value) && ((value == 1) == one);
+  return ReadUShort(devdata, SettingId::kOutputColor, &value) && ((value == 1) == one);
 }
 
 // Copies up to 4 bytes of a 32-bit value, never past the caller's size.
@@ -126,9 +127,9 @@ int ZeroSettingDefault(uint16_t id, void* buffer, uint16_t type, uint32_t size) 
 void DeriveSettingValue(DEVDATA* devdata, uint16_t id, void* buffer, uint32_t size) {
   uint16_t value = 0;
   if (id == 346) {
-    if (ReadUShort(devdata, 20, &value) && value != 600) StoreLow(buffer, size, 0);
+    if (ReadUShort(devdata, SettingId::kResolutionX, &value) && value != 600) StoreLow(buffer, size, 0);
   } else if (id == 8205) {
-    if (ReadUShort(devdata, 336, &value) && value == 1) StoreLow(buffer, size, 0x01010802);
+    if (ReadUShort(devdata, SettingId::kPrintTypeForm, &value) && value == 1) StoreLow(buffer, size, 0x01010802);
   }
 }
 
@@ -148,7 +149,7 @@ int CheckSettingAvailability(DEVDATA* devdata, uint16_t id) {
     uint16_t type = Qvpf::kSettingBits;
     uint32_t size = 4;
     uint8_t slot[8] = {};
-    available = GetSettingValue(271, devdata, &type, &size, slot) == 0 && slot[0] == 8;
+    available = GetSettingValue(SettingId::kImageQuality, devdata, &type, &size, slot) == 0 && slot[0] == 8;
   }
   return available ? 0 : kSettingNotAvailable;
 }
@@ -240,7 +241,7 @@ uint32_t GetDevmodeFields(DEVDATA* devdata) {
   uint16_t type = Qvpf::kSettingBits;
   uint32_t size = 4;
   uint32_t value = 0;
-  return GetSettingValue(6, devdata, &type, &size, &value) == 0 ? value : 0;
+  return GetSettingValue(SettingId::kDmFields, devdata, &type, &size, &value) == 0 ? value : 0;
 }
 
 int SetSettingValue(uint16_t id, DEVDATA* devdata, const void* value) {

@@ -6,7 +6,7 @@
 // for a value withheld or not written.
 #include <cstdint>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 #include "settingids/setting_ids.h"
 
 inline constexpr int kSettingNotAvailable = 0x10;

@@ -1,15 +1,15 @@
 // Setting access by ID against a fake plug-in: cache, table defaults,
 // derived and withheld values, and writes.
-#include "settings/setting_access.h"
+#include "module/settings/setting_access.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "settings/capabilities.h"
-#include "settings/setting_helpers.h"
-#include "testing/fake_velrender.h"
+#include "module/settings/capabilities.h"
+#include "module/settings/setting_helpers.h"
+#include "module/testing/fake_velrender.h"
 
 namespace {
 

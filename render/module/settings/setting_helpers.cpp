@@ -1,11 +1,12 @@
-#include "settings/setting_helpers.h"
+#include "module/settings/setting_helpers.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "entry/common_exports.h"
-#include "settings/setting_access.h"
+#include "module/entry/common_exports.h"
+#include "module/settings/setting_access.h"
 #include "velwin/sysinfo.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -55,12 +56,12 @@ uintptr_t GetEffectiveSettingValue(DEVDATA* devdata, uint16_t id, uint16_t type,
   }
   uint32_t s293 = 0, s270 = 0, s271 = 0;
   auto needs293 = [&]() -> int {  // 1 met, 0 not, -1 unreadable
-    if (!ReadRuleSetting(devdata, 293, 3, 2, &s293)) return -1;
+    if (!ReadRuleSetting(devdata, SettingId::kIcmMode, 3, 2, &s293)) return -1;
     s293 &= 0xFFFF;
     return s293 == 2 || s293 == 4 ? 1 : 0;
   };
   auto read270 = [&]() -> bool {
-    if (!ReadRuleSetting(devdata, 270, 3, 2, &s270)) return false;
+    if (!ReadRuleSetting(devdata, SettingId::kOutputColor, 3, 2, &s270)) return false;
     s270 &= 0xFFFF;
     return true;
   };
@@ -89,7 +90,7 @@ uintptr_t GetEffectiveSettingValue(DEVDATA* devdata, uint16_t id, uint16_t type,
     if (!read270()) return kNoSettingValue;
     available = s270 == 1;
   } else if (id == 1307) {
-    if (!ReadRuleSetting(devdata, 271, 5, 4, &s271)) return kNoSettingValue;
+    if (!ReadRuleSetting(devdata, SettingId::kImageQuality, 5, 4, &s271)) return kNoSettingValue;
     available = (s271 & 0xFF) == 8;
   }
   if (available < 0) return kNoSettingValue;

@@ -4,7 +4,7 @@
 // and facts read in one place.
 #include <cstdint>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 
 inline constexpr uintptr_t kNoSettingValue = 0xFFFFFFFF;
 

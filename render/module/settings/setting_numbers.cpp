@@ -1,7 +1,7 @@
-#include "settings/setting_numbers.h"
+#include "module/settings/setting_numbers.h"
 
-#include "settings/setting_access.h"
-#include "settings/setting_helpers.h"
+#include "module/settings/setting_access.h"
+#include "module/settings/setting_helpers.h"
 
 int32_t ReadSettingNumber(DEVDATA* devdata, uint16_t id, int32_t fallback) {
   int64_t value = 0;
@@ -9,5 +9,5 @@ int32_t ReadSettingNumber(DEVDATA* devdata, uint16_t id, int32_t fallback) {
 }
 
 bool IsEdgeToEdge(DEVDATA* devdata) {
-  return GetEffectiveSettingValue(devdata, SettingId::kEdgeToEdge, Qvpf::kSettingUShort, 2) == 1;
+  return GetEffectiveSettingValue(devdata, SettingId::kMargins, Qvpf::kSettingUShort, 2) == 1;
 }

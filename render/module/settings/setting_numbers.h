@@ -1,32 +1,13 @@
 #pragma once
-// Names of the setting IDs the device context, the document calls and the
-// job flow read, and a reader of a numeric setting as a plain int.
+// The setting-ID table's names for the render modules, and a reader of a
+// numeric setting as a plain int.
 #include <cstdint>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
+#include "settingids/setting_names.h"
 
-namespace SettingId {
-inline constexpr uint16_t kDevmodeFields = 6;
-inline constexpr uint16_t kOrientation = 7;
-inline constexpr uint16_t kPaperSize = 8;
-inline constexpr uint16_t kPaperLength = 9;
-inline constexpr uint16_t kPaperWidth = 10;
-inline constexpr uint16_t kScale = 11;
-inline constexpr uint16_t kCopies = 12;
-inline constexpr uint16_t kColor = 15;
-inline constexpr uint16_t kFormName = 19;
-inline constexpr uint16_t kResolution = 20;
-inline constexpr uint16_t kPaperSizeKind = 262;
-inline constexpr uint16_t kHalftoneOneBit = 270;
-inline constexpr uint16_t kNoFontStream = 336;
-inline constexpr uint16_t kStringFaxFile = 375;
-inline constexpr uint16_t kEdgeToEdge = 383;
-inline constexpr uint16_t kUserMargins = 387;
-inline constexpr uint16_t kFullColourCount = 464;
-inline constexpr uint16_t kEdgeToEdgeAlt = 473;
-inline constexpr uint16_t kPlainGraphicsCaps = 1333;
-inline constexpr uint16_t kSkipBlankPages = 1334;
-}  // namespace SettingId
+// The setting IDs by name, as the render modules spell them.
+namespace SettingId = Qvpf::SettingId;
 
 // DEVMODE orientation value of a turned page.
 inline constexpr int32_t kOrientationLandscape = 2;

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "context/devdata.h"
-#include "graphics/graphics_session.h"
-#include "graphics/page_composer.h"
-#include "output/output_state.h"
+#include "module/context/devdata.h"
+#include "module/graphics/graphics_session.h"
+#include "module/graphics/page_composer.h"
+#include "module/output/output_state.h"
 #include "velwin/memory.h"
 #include "velwin/paths.h"
-#include "testing/fake_velrender.h"
+#include "module/testing/fake_velrender.h"
 #include "velwin/testing/temp_root.h"
 
 namespace drawing_testing {

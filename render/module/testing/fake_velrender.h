@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "entry/common_exports.h"
+#include "module/entry/common_exports.h"
 #include "velwin/last_error.h"
 #include "velwin/module.h"
 

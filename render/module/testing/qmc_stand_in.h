@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "colour/color_conversion.h"
+#include "module/colour/color_conversion.h"
 #include "velwin/module.h"
 #include "velwin/testing/temp_root.h"
 

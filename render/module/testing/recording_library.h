@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/graphics_session.h"
+#include "module/graphics/graphics_session.h"
 
 namespace recording_library {
 

@@ -1,4 +1,4 @@
-#include "trace/trace_log.h"
+#include "module/trace/trace_log.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "context/spooler_queries.h"
-#include "entry/module_services.h"
+#include "module/context/spooler_queries.h"
+#include "module/entry/module_services.h"
 #include "velwin/debug.h"
 #include "velwin/ini.h"
 #include "velwin/memory.h"

@@ -1,15 +1,15 @@
 // The trace log switched by the driver's ".cfg" file: call lines, the
 // extra IDs, the settings dump and where the lines go.
-#include "trace/trace_log.h"
+#include "module/trace/trace_log.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "settings/setting_access.h"
-#include "testing/fake_velrender.h"
-#include "testing/printer_fixture.h"
+#include "module/settings/setting_access.h"
+#include "module/testing/fake_velrender.h"
+#include "module/testing/printer_fixture.h"
 #include "velwin/debug.h"
 
 namespace {

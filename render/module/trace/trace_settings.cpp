@@ -2,10 +2,10 @@
 #include <cstring>
 #include <string>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 #include "description/log/devmode_field_bits.h"
-#include "settings/setting_access.h"
-#include "trace/trace_log.h"
+#include "module/settings/setting_access.h"
+#include "module/trace/trace_log.h"
 #include "velwin/text.h"
 
 namespace {

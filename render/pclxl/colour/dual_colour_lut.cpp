@@ -1,4 +1,4 @@
-#include "colour/dual_colour_lut.h"
+#include "pclxl/colour/dual_colour_lut.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <new>
 #include <utility>
 
-#include "colour/tetrahedral.h"
+#include "module/colour/tetrahedral.h"
 
 namespace {
 

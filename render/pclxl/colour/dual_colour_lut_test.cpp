@@ -1,4 +1,4 @@
-#include "colour/dual_colour_lut.h"
+#include "pclxl/colour/dual_colour_lut.h"
 
 #include <gtest/gtest.h>
 

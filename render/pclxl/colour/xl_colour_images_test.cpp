@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "colour/color_conversion.h"
-#include "colour/xl_colour_object.h"
-#include "drawing/image_queue.h"
-#include "drawing/xl_drawing_fixture.h"
-#include "drawing/xl_queued_images.h"
-#include "image/bitmap_output.h"
-#include "job/job_flow.h"
-#include "testing/qmc_stand_in.h"
+#include "module/colour/color_conversion.h"
+#include "pclxl/colour/xl_colour_object.h"
+#include "module/drawing/image_queue.h"
+#include "pclxl/drawing/xl_drawing_fixture.h"
+#include "pclxl/drawing/xl_queued_images.h"
+#include "pclxl/image/bitmap_output.h"
+#include "module/job/job_flow.h"
+#include "module/testing/qmc_stand_in.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
-#include "colour/xl_colour_object.h"
+#include "pclxl/colour/xl_colour_object.h"
 
 #include <new>
 #include <vector>
 
-#include "colour/color_conversion.h"
-#include "colour/dual_colour_lut.h"
-#include "context/xl_devdata.h"
-#include "entry/stamp_mode.h"
-#include "settings/setting_access.h"
+#include "module/colour/color_conversion.h"
+#include "pclxl/colour/dual_colour_lut.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/entry/stamp_mode.h"
+#include "module/settings/setting_access.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ int ConvertColors(XlDevData* dev, const uint8_t* bgr, uint8_t* out, uint32_t wid
     result = TranslateColors(object, 0, dev, bgr, out, width, height, kind, 0);
   }
   if (result == 2) InvertGrey(out, count);
-  if (result == 1 && GetSettingUShort(dev, kSettingColorMode) == kColorModeMonochrome)
+  if (result == 1 && GetSettingUShort(dev, SettingId::kOutputColor) == kColorModeMonochrome)
     result = ToLuminanceGrey(out, count);
   return result;
 }

@@ -6,7 +6,7 @@
 // blue, green, red.
 #include <cstdint>
 
-#include "job/color_adjust_selection.h"
+#include "module/job/color_adjust_selection.h"
 
 struct XlDevData;
 struct DualColorLut;

@@ -1,4 +1,4 @@
-#include "colour/xl_colour_object.h"
+#include "pclxl/colour/xl_colour_object.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
-#include "colour/color_conversion.h"
-#include "colour/dual_colour_lut.h"
-#include "drawing/xl_drawing_fixture.h"
+#include "module/colour/color_conversion.h"
+#include "pclxl/colour/dual_colour_lut.h"
+#include "pclxl/drawing/xl_drawing_fixture.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "context/devdata.h"
-#include "image/direct_image_state.h"
-#include "job/job_info_extension.h"
-#include "job/print_job_info.h"
-#include "state/graphics_state.h"
+#include "module/context/devdata.h"
+#include "pclxl/image/direct_image_state.h"
+#include "pclxl/job/job_info_extension.h"
+#include "module/job/print_job_info.h"
+#include "pclxl/state/graphics_state.h"
 
 struct OutputState;
 struct XlDevData;

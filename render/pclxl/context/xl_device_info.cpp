@@ -1,18 +1,16 @@
-#include "context/xl_device_info.h"
+#include "pclxl/context/xl_device_info.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
-#include "context/device_caps.h"
-#include "context/xl_devdata.h"
-#include "settings/setting_helpers.h"
-#include "text/device_fonts.h"
+#include "module/context/device_caps.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/settings/setting_helpers.h"
+#include "pclxl/text/device_fonts.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
-
-constexpr uint16_t kSettingSubstitution = 292;      // 1: resident fonts are not used
-constexpr uint16_t kSettingNoResidentFonts = 1343;  // 1: resident fonts are not offered
 constexpr BYTE kVariablePitchSwiss = 0x22;
 constexpr BYTE kFixedPitchModern = 0x31;
 
@@ -44,7 +42,7 @@ bool FillXlDeviceInfo(DEVDATA* devdata, ULONG size, DEVINFO* devInfo) {
     info.lfDefaultFont = font;
     info.lfAnsiVarFont = WithFace(font, u"Helvetica", kVariablePitchSwiss);
     info.lfAnsiFixFont = WithFace(font, u"Courier", kFixedPitchModern);
-    const bool offered = !SettingIsOne(dev, kSettingSubstitution) && !SettingIsOne(dev, kSettingNoResidentFonts);
+    const bool offered = !SettingIsOne(dev, SettingId::kFontSubstitution) && !SettingIsOne(dev, SettingId::kImageConversion);
     info.cFonts = offered ? static_cast<ULONG>(dev->deviceFonts->reported.size()) : 0;
   }
   std::memcpy(devInfo, &info, std::min<size_t>(size, sizeof info));

@@ -1,15 +1,15 @@
-#include "context/xl_pdev.h"
+#include "pclxl/context/xl_pdev.h"
 
 #include <new>
 #include <utility>
 
-#include "context/xl_device_info.h"
-#include "entry/module_services.h"
-#include "entry/xl_guard.h"
-#include "image/private_escape_table.h"
-#include "job/xl_document.h"
-#include "job/xl_job_settings.h"
-#include "state/state_operators.h"
+#include "pclxl/context/xl_device_info.h"
+#include "module/entry/module_services.h"
+#include "pclxl/entry/xl_guard.h"
+#include "pclxl/image/private_escape_table.h"
+#include "pclxl/job/xl_document.h"
+#include "pclxl/job/xl_job_settings.h"
+#include "pclxl/state/state_operators.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 
@@ -19,7 +19,7 @@ constexpr PrivateEscapeTable kXlPrivateEscapes{
     [](DEVDATA* devdata, uint16_t function, PrivateEscapeFunction* row) {
       return XlLookupPrivateEscapeEntry(static_cast<XlDevData*>(devdata), function, row);
     },
-    [](DEVDATA* devdata) { return GetPdlVersion(static_cast<XlDevData*>(devdata)); }, kXlEscapeVersionLowest,
+    [](DEVDATA* devdata) { return XlGetPdlVersion(static_cast<XlDevData*>(devdata)); }, kXlEscapeVersionLowest,
     kXlEscapeVersionHighest};
 
 DEVDATA* ConstructXlDevData(void* block) {
@@ -71,7 +71,7 @@ BOOL TransferJobState(void* oldDevData, void* newDevData) {
 BOOL DestroyDeviceContext(void* devdata) {
   XlDevData* dev = ValidateXlDevDataPointer(devdata);
   if (dev != nullptr) {
-    if (dev->jobPage.jobFlags != 0 && !(dev->flags & kDevDataJobMovedAway)) ResetJobState(dev);
+    if (dev->jobPage.jobFlags != 0 && !(dev->flags & kDevDataJobMovedAway)) XlResetJobState(dev);
     if (dev->palette != nullptr) EngDeletePalette(static_cast<HPALETTE>(dev->palette));
     dev->palette = nullptr;
     FreePdevResources(dev, XlDevDataKind());

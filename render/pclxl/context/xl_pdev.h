@@ -2,8 +2,8 @@
 // The life of the PCL XL module's device context: made at EnablePDEV on
 // the core's steps with this module's record, carried into a new record at
 // ResetPDEV, released at DisablePDEV.
-#include "context/pdev.h"
-#include "context/xl_devdata.h"
+#include "module/context/pdev.h"
+#include "pclxl/context/xl_devdata.h"
 
 // The record kind the core's steps build for this module.
 const DevDataKind& XlDevDataKind();

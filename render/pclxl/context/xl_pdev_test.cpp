@@ -1,12 +1,12 @@
 // The module's record across its life: the guard refuses a record whose
 // magics are not all in place, and ResetPDEV carries the open job's fonts,
 // graphics state and composer into the new record.
-#include "context/xl_pdev.h"
+#include "pclxl/context/xl_pdev.h"
 
 #include <gtest/gtest.h>
 
-#include "entry/xl_guard.h"
-#include "job/page_transform.h"
+#include "pclxl/entry/xl_guard.h"
+#include "pclxl/job/page_transform.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 
@@ -43,7 +43,7 @@ TEST(XlResetPdevTest, TheOpenJobMovesIntoTheNewRecord) {
   from.jobPage.jobFlags = kJobDocumentOpen | kJobOutputBegun;
   from.fonts = XlDownloadedFonts{2, 900, &from, 1234};
   from.gs.fillMode = 1;
-  from.composer = CreatePageComposer(&from);
+  from.composer = XlCreatePageComposer(&from);
   XlPageComposer* composer = from.composer.get();
   ASSERT_TRUE(TransferJobState(&from, &to));
   EXPECT_EQ(to.composer.get(), composer);
@@ -61,7 +61,7 @@ TEST(XlResetPdevTest, AJobWithAnOpenLogicalPageCannotMove) {
   XlDevData from, to;
   from.flags = kDevDataDocumentOpen;
   from.jobPage.jobFlags = kJobDocumentOpen | kJobOutputBegun | kJobLogicalPageOpen;
-  from.composer = CreatePageComposer(&from);
+  from.composer = XlCreatePageComposer(&from);
   EXPECT_FALSE(TransferJobState(&from, &to));
 }
 

@@ -1,8 +1,8 @@
-#include "download/char_data_bytes.h"
+#include "pclxl/download/char_data_bytes.h"
 
 #include <limits>
 
-#include "download/big_endian_bytes.h"
+#include "pclxl/download/big_endian_bytes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "download/truetype_tables.h"
+#include "pclxl/download/truetype_tables.h"
 #include "velwin/winddi.h"
 
 // Bytes in front of the glyph data of each TrueType class.

@@ -1,4 +1,4 @@
-#include "download/font_download.h"
+#include "pclxl/download/font_download.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,12 +6,12 @@
 #include <span>
 #include <unordered_set>
 
-#include "context/xl_devdata.h"
-#include "download/char_data_bytes.h"
-#include "download/font_header_bytes.h"
-#include "encoder/xl_operators.h"
-#include "settings/capabilities.h"
-#include "state/state_operators.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/download/char_data_bytes.h"
+#include "pclxl/download/font_header_bytes.h"
+#include "pclxl/encoder/xl_operators.h"
+#include "module/settings/capabilities.h"
+#include "pclxl/state/state_operators.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "download/truetype_tables.h"
+#include "pclxl/download/truetype_tables.h"
 #include "velwin/winddi.h"
 
 struct XlDevData;

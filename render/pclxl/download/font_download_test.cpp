@@ -2,7 +2,7 @@
 // strict mode: TrueType fonts rebuilt from the stream and compared glyph by
 // glyph with their source by fontTools; bitmap fonts compared with the
 // engine's glyph bitmaps; the code tables, re-creation and removal.
-#include "download/font_download.h"
+#include "pclxl/download/font_download.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@
 #include <numeric>
 
 #include "ddi/fontobj.h"
-#include "download/truetype_test_fonts.h"
-#include "drawing/xl_drawing_fixture.h"
-#include "geometry/path_operators.h"
+#include "pclxl/download/truetype_test_fonts.h"
+#include "pclxl/drawing/xl_drawing_fixture.h"
+#include "pclxl/geometry/path_operators.h"
 #include "velwin/testing/tool_run.h"
 
 namespace {

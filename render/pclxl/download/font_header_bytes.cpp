@@ -1,9 +1,9 @@
-#include "download/font_header_bytes.h"
+#include "pclxl/download/font_header_bytes.h"
 
 #include <array>
 #include <span>
 
-#include "download/big_endian_bytes.h"
+#include "pclxl/download/big_endian_bytes.h"
 
 namespace {
 

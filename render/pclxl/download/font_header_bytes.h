@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "download/truetype_tables.h"
+#include "pclxl/download/truetype_tables.h"
 #include "velwin/win_types.h"
 
 inline constexpr uint16_t kBitmapSymbolSet = 309;

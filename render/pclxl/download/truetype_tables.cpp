@@ -1,4 +1,4 @@
-#include "download/truetype_tables.h"
+#include "pclxl/download/truetype_tables.h"
 
 #include <algorithm>
 

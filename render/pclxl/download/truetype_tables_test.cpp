@@ -1,6 +1,6 @@
 // The TrueType reader on small fonts made here, damaged one way at a time,
 // and on a real face read beside FreeType.
-#include "download/truetype_tables.h"
+#include "pclxl/download/truetype_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <functional>
 #include <iterator>
 
-#include "download/truetype_test_fonts.h"
+#include "pclxl/download/truetype_test_fonts.h"
 
 namespace {
 

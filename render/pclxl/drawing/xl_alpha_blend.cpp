@@ -1,19 +1,20 @@
 // Alpha and colour-key blits as raster operations.
-#include "drawing/xl_alpha_blend.h"
+#include "pclxl/drawing/xl_alpha_blend.h"
 
 #include <array>
 #include <cstring>
 #include <new>
 
-#include "context/xl_devdata.h"
-#include "drawing/transparent_blt.h"
-#include "drawing/xl_brush.h"
-#include "drawing/source_rows.h"
-#include "drawing/xl_surface_pixels.h"
-#include "settings/setting_access.h"
-#include "state/state_operators.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/drawing/transparent_blt.h"
+#include "pclxl/drawing/xl_brush.h"
+#include "module/drawing/source_rows.h"
+#include "pclxl/drawing/xl_surface_pixels.h"
+#include "module/settings/setting_access.h"
+#include "pclxl/state/state_operators.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ int SetAlphaScreenBrush(XlDevData* dev, uint8_t target, uint8_t alpha) {
   const Screen& screen = kScreens[alpha / 32];
   // A value as wide as any setting type, low bytes first.
   const uint32_t resolution = screen.resolution;
-  if (resolution != 0 && SetSettingValue(kSettingPatternResolution, dev, &resolution) != 0) return 0;
+  if (resolution != 0 && SetSettingValue(SettingId::kPatternResolution, dev, &resolution) != 0) return 0;
   if (XlSetRop(dev, 0xA0) < 0) return 0;
   std::array<uint8_t, 32> rows{};
   for (size_t y = 0; y < 8; ++y) rows[y * 4] = screen.row;
@@ -81,11 +82,11 @@ int SetupConstantAlpha(XlDevData* dev, const BLENDFUNCTION& blend, uint32_t* rop
     return XlSetRop(dev, 0xAA) == 0 ? 1 : 0;
   }
   if (XlSetRop(dev, 0xCA) < 0) return 0;
-  const uint32_t saved = GetSettingUShort(dev, kSettingPatternResolution);
+  const uint32_t saved = GetSettingUShort(dev, SettingId::kPatternResolution);
   const bool set = XlSetPaintTxMode(dev, kXlTxTransparent) == 0 && XlSetSourceTxMode(dev, kXlTxTransparent) == 0 &&
                    SetAlphaScreenBrush(dev, kXlTargetBrush, alpha) != 0;
   // The setting is the job's: it comes back whatever happened.
-  const bool restored = SetSettingValue(kSettingPatternResolution, dev, &saved) == 0;
+  const bool restored = SetSettingValue(SettingId::kPatternResolution, dev, &saved) == 0;
   return set && restored ? 1 : 0;
 }
 

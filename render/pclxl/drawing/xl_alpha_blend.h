@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "drawing/xl_bit_block.h"
+#include "pclxl/drawing/xl_bit_block.h"
 #include "velwin/winddi.h"
 
 struct XlDevData;

@@ -1,16 +1,16 @@
 // Alpha and colour-key blits: the screens of constant alphas, the masks of
 // per-pixel alpha and colour keys, and the blits that draw through them.
-#include "drawing/xl_alpha_blend.h"
+#include "pclxl/drawing/xl_alpha_blend.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "drawing/transparent_blt.h"
-#include "drawing/xl_drawing_fixture.h"
-#include "drawing/xl_surface_pixels.h"
-#include "settings/setting_access.h"
+#include "module/drawing/transparent_blt.h"
+#include "pclxl/drawing/xl_drawing_fixture.h"
+#include "pclxl/drawing/xl_surface_pixels.h"
+#include "module/settings/setting_access.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 

@@ -1,28 +1,28 @@
 // The bit-block body: the ROP4 decides between a fill, nothing, a source
 // image and the engine.
-#include "drawing/xl_bit_block.h"
+#include "pclxl/drawing/xl_bit_block.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 
-#include "colour/color_conversion.h"
-#include "context/xl_devdata.h"
-#include "drawing/image_queue.h"
-#include "drawing/normalised_rect.h"
-#include "drawing/xl_brush.h"
-#include "drawing/xl_clip.h"
-#include "drawing/xl_stamp.h"
-#include "drawing/source_rows.h"
-#include "drawing/xl_surface_pixels.h"
-#include "encoder/xl_tags.h"
-#include "geometry/path_operators.h"
-#include "image/bitmap_rows.h"
-#include "image/downsample.h"
-#include "job/job_flow.h"
-#include "settings/setting_numbers.h"
-#include "state/state_operators.h"
+#include "module/colour/color_conversion.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/drawing/image_queue.h"
+#include "module/drawing/normalised_rect.h"
+#include "pclxl/drawing/xl_brush.h"
+#include "pclxl/drawing/xl_clip.h"
+#include "pclxl/drawing/xl_stamp.h"
+#include "module/drawing/source_rows.h"
+#include "pclxl/drawing/xl_surface_pixels.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/geometry/path_operators.h"
+#include "pclxl/image/bitmap_rows.h"
+#include "pclxl/image/downsample.h"
+#include "module/job/job_flow.h"
+#include "module/settings/setting_numbers.h"
+#include "pclxl/state/state_operators.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 
@@ -40,9 +40,6 @@ constexpr std::array<uint8_t, 12> kNoPatternRops = {0x11, 0x22, 0x33, 0x44, 0x66
                                                     0x88, 0x99, 0xBB, 0xCC, 0xDD, 0xEE};
 constexpr uint16_t kCropImagesToClip = 29253;
 constexpr uint8_t kCopy = 0xCC;
-constexpr uint16_t kSettingDownsampleOn = 1302;          // one byte
-constexpr uint16_t kSettingDownsampleResolution = 350;  // dots per inch
-constexpr uint16_t kSettingResolutionY = 21;
 constexpr uint32_t kDownsampleBytes = 3;  // sources above 8 bits go out as 24-bit rows
 
 bool Contains(const RECTL& outer, const RECTL& inner) {
@@ -183,10 +180,10 @@ bool PrepareImageDownsampling(XlDevData* dev, const SURFOBJ* source, const RECTL
   *outSize = size;
   if (rop3 != kCopy || BitsPerPixelFromFormat(source->iBitmapFormat) <= 8 || size.cx <= 0 || size.cy <= 0)
     return false;
-  if ((ReadSettingNumber(dev, kSettingDownsampleOn) & 0xFF) == 0) return false;
-  const int32_t target = ReadSettingNumber(dev, kSettingDownsampleResolution);
-  const int32_t resolutionX = ReadSettingNumber(dev, SettingId::kResolution);
-  const int32_t resolutionY = ReadSettingNumber(dev, kSettingResolutionY);
+  if ((ReadSettingNumber(dev, SettingId::kDownsampleOn) & 0xFF) == 0) return false;
+  const int32_t target = ReadSettingNumber(dev, SettingId::kDownsampleResolution);
+  const int32_t resolutionX = ReadSettingNumber(dev, SettingId::kResolutionX);
+  const int32_t resolutionY = ReadSettingNumber(dev, SettingId::kResolutionY);
   if (target <= 0 || resolutionX <= 0 || resolutionY <= 0) return false;
   uint32_t width = 0, height = 0;
   if (!ComputeDownsampledSize(static_cast<uint32_t>(size.cx), static_cast<uint32_t>(size.cy),

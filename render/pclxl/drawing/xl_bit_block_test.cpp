@@ -1,6 +1,6 @@
 // Bit-block calls: how every ROP3 is sorted, the fills they become on the
 // page, and the part of a source image that reaches the image writer.
-#include "drawing/xl_bit_block.h"
+#include "pclxl/drawing/xl_bit_block.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "ddi/brush.h"
 #include "ddi/clipobj.h"
-#include "drawing/xl_drawing_fixture.h"
-#include "image/downsample.h"
+#include "pclxl/drawing/xl_drawing_fixture.h"
+#include "pclxl/image/downsample.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 

@@ -5,12 +5,12 @@
 #include <new>
 #include <vector>
 
-#include "context/xl_devdata.h"
-#include "drawing/brush.h"
-#include "drawing/xl_brush.h"
-#include "encoder/xl_tags.h"
-#include "image/image_blocks.h"
-#include "state/state_operators.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/drawing/brush.h"
+#include "pclxl/drawing/xl_brush.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/image/image_blocks.h"
+#include "pclxl/state/state_operators.h"
 
 namespace {
 

@@ -1,23 +1,23 @@
 // Brush realisation: solid colours, two-colour patterns (hatches, one-bit
 // bitmaps, stamp screens) and the raster operation of a brush.
-#include "drawing/xl_brush.h"
+#include "pclxl/drawing/xl_brush.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 
-#include "colour/color_conversion.h"
-#include "colour/xl_colour_object.h"
-#include "context/xl_devdata.h"
-#include "drawing/brush.h"
-#include "drawing/drawing_colours.h"
-#include "drawing/xl_stamp.h"
-#include "encoder/xl_tags.h"
-#include "image/image_blocks.h"
-#include "settings/setting_access.h"
-#include "settings/setting_numbers.h"
-#include "state/state_operators.h"
+#include "module/colour/color_conversion.h"
+#include "pclxl/colour/xl_colour_object.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/drawing/brush.h"
+#include "module/drawing/drawing_colours.h"
+#include "pclxl/drawing/xl_stamp.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/image/image_blocks.h"
+#include "module/settings/setting_access.h"
+#include "module/settings/setting_numbers.h"
+#include "pclxl/state/state_operators.h"
 
 namespace {
 
@@ -114,11 +114,11 @@ int SetSolidColorPenBrush(XlDevData* dev, const uint8_t bgr[3], uint8_t target, 
 }
 
 double PatternScaleFactor(XlDevData* dev, bool fullSize) {
-  int32_t resolution = ReadSettingNumber(dev, SettingId::kResolution, 600);
+  int32_t resolution = ReadSettingNumber(dev, SettingId::kResolutionX, 600);
   if (resolution <= 0) resolution = 600;
   double divisor = resolution;
   if (GetSettingUShort(dev, kPatternAtDeviceResolution) != 1) {
-    uint16_t patternResolution = GetSettingUShort(dev, kSettingPatternResolution);
+    uint16_t patternResolution = GetSettingUShort(dev, SettingId::kPatternResolution);
     // No pattern resolution: the job's default, as the page set-up takes it.
     if (patternResolution == 0) patternResolution = kDefaultPatternResolution;
     divisor = fullSize ? patternResolution : patternResolution * 2.0;
@@ -127,7 +127,7 @@ double PatternScaleFactor(XlDevData* dev, bool fullSize) {
 }
 
 uint16_t PatternDestinationSize(XlDevData* dev, uint32_t size, bool fullSize) {
-  int32_t resolution = ReadSettingNumber(dev, SettingId::kResolution, 600);
+  int32_t resolution = ReadSettingNumber(dev, SettingId::kResolutionX, 600);
   if (resolution <= 0) resolution = 600;
   const double scaled = std::round(static_cast<double>(size) * resolution * PatternScaleFactor(dev, fullSize) / 1200.0);
   return static_cast<uint16_t>(std::clamp(scaled, 1.0, 65535.0));

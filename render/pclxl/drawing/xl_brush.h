@@ -27,7 +27,6 @@ inline constexpr uint8_t kXlTxOpaque = 0;
 inline constexpr uint8_t kXlTxTransparent = 1;
 
 // The setting that holds the resolution patterns are sent at.
-inline constexpr uint16_t kSettingPatternResolution = 348;
 // The colours of a black-on-white one-bit pattern.
 inline constexpr uint8_t kXlPatternBlack[3] = {0, 0, 0};
 inline constexpr uint8_t kXlPatternWhite[3] = {255, 255, 255};

@@ -1,7 +1,7 @@
 // Brushes as PCL XL paint: solid colours, hatches, one-bit and colour
 // patterns, their raster operations and transfer modes, read back from the
 // stream and drawn.
-#include "drawing/xl_brush.h"
+#include "pclxl/drawing/xl_brush.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ddi/brush.h"
-#include "drawing/xl_drawing_fixture.h"
-#include "geometry/path_operators.h"
+#include "pclxl/drawing/xl_drawing_fixture.h"
+#include "pclxl/geometry/path_operators.h"
 
 namespace xl_brush_test {
 namespace {

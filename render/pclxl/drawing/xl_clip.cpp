@@ -1,16 +1,17 @@
 // Clip objects to PCL XL clips, with the last clip remembered so that the
 // pieces of one drawing do not send it again.
-#include "drawing/xl_clip.h"
+#include "pclxl/drawing/xl_clip.h"
 
 #include <algorithm>
 
-#include "context/xl_devdata.h"
-#include "drawing/normalised_rect.h"
-#include "entry/drawing_hooks.h"
-#include "entry/stamp_mode.h"
-#include "geometry/path_operators.h"
-#include "graphics/clip_conversion.h"
-#include "state/state_operators.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/drawing/normalised_rect.h"
+#include "pclxl/entry/drawing_hooks.h"
+#include "module/entry/stamp_mode.h"
+#include "pclxl/geometry/path_operators.h"
+#include "module/graphics/clip_conversion.h"
+#include "module/graphics/rectangle_path.h"
+#include "pclxl/state/state_operators.h"
 
 namespace {
 
@@ -106,12 +107,6 @@ int ClipToPageForCut(XlDevData* dev) {
   if (ToPageIfSet(dev)) return 1;
   dev->clip.kind = kClipResetPending;
   return 0;
-}
-
-RECTL PathPixelBounds(PATHOBJ* path) {
-  RECTFX b{};
-  PATHOBJ_vGetBounds(path, &b);
-  return RECTL{b.xLeft >> 4, b.yTop >> 4, (b.xRight + 16) >> 4, (b.yBottom + 16) >> 4};
 }
 
 int ApplyPathClip(XlDevData* dev, PATHOBJ* path, CLIPOBJ* clip, int kind) {

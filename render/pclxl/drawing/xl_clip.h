@@ -3,7 +3,7 @@
 // remembers what it set (DEVDATA::clip: page, rectangle, path, or unknown
 // until the next call resets it) so that a clip is sent once for a run of
 // drawings, beside the emitter's own cache of the stream's state.
-#include "graphics/clip_state.h"
+#include "module/graphics/clip_state.h"
 #include "velwin/winddi.h"
 
 struct XlDevData;
@@ -26,6 +26,3 @@ int ClipToPageForCut(XlDevData* dev);
 // escape): the next ApplyClip starts with SetClipToPage.
 void MarkPathClipUnknown(XlDevData* dev);
 
-// The path's bounds in whole device pixels (28.4 bounds, right and bottom
-// rounded outwards).
-RECTL PathPixelBounds(PATHOBJ* path);

@@ -1,15 +1,15 @@
 // The path layer's clip: what each sequence of clips sends, what it does
 // not send again, and that the page drawn keeps only what the clip lets
 // through.
-#include "drawing/xl_clip.h"
+#include "pclxl/drawing/xl_clip.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "ddi/clipobj.h"
-#include "drawing/xl_drawing_fixture.h"
-#include "geometry/path_operators.h"
+#include "pclxl/drawing/xl_drawing_fixture.h"
+#include "pclxl/geometry/path_operators.h"
 
 namespace xl_clip_test {
 namespace {

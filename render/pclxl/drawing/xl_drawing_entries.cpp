@@ -1,14 +1,14 @@
 // The drawing entries: guard, page, then the body.
-#include "drawing/xl_drawing_entries.h"
+#include "pclxl/drawing/xl_drawing_entries.h"
 
-#include "context/xl_devdata.h"
-#include "drawing/xl_alpha_blend.h"
-#include "drawing/xl_bit_block.h"
-#include "drawing/xl_path_painting.h"
-#include "entry/xl_guard.h"
-#include "image/bitmap_output.h"
-#include "job/job_flow.h"
-#include "job/xl_document.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/drawing/xl_alpha_blend.h"
+#include "pclxl/drawing/xl_bit_block.h"
+#include "pclxl/drawing/xl_path_painting.h"
+#include "pclxl/entry/xl_guard.h"
+#include "pclxl/image/bitmap_output.h"
+#include "module/job/job_flow.h"
+#include "pclxl/job/xl_document.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ namespace {
 XlDevData* OpenForDrawing(SURFOBJ* surface) {
   XlDevData* dev = GuardXlSurface(surface);
   if (dev == nullptr || (dev->flags & kDevDataDocumentFailed)) return nullptr;
-  return PrepareDrawing(dev) == 0 ? dev : nullptr;
+  return XlPrepareDrawing(dev) == 0 ? dev : nullptr;
 }
 
 // Source images go to the image output: black-and-white sources of the

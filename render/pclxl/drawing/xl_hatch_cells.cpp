@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "drawing/xl_brush.h"
+#include "pclxl/drawing/xl_brush.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // Line attributes to the pen state. Dash lengths and offsets are formed
 // wide and saturate into the stream's 16-bit values: a long style times a
 // large scale must not wrap into a short dash.
-#include "drawing/xl_line_attributes.h"
+#include "pclxl/drawing/xl_line_attributes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "context/xl_devdata.h"
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_tags.h"
-#include "settings/setting_numbers.h"
-#include "state/state_operators.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "module/settings/setting_numbers.h"
+#include "pclxl/state/state_operators.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ int SetMiterLimit(XlDevData* dev, float limit) {
 int32_t CosmeticStyleScale(XlDevData* dev) {
   int32_t unit = ReadSettingNumber(dev, kCosmeticStyleUnit, 0) & 0xFF;
   if (unit < 1 || unit > 24) unit = kDefaultStyleUnit;
-  return unit * ReadSettingNumber(dev, SettingId::kResolution, 600) / 600;
+  return unit * ReadSettingNumber(dev, SettingId::kResolutionX, 600) / 600;
 }
 
 int SetDashFromLineAttrs(XlDevData* dev, ULONG count, const XlStyleElement* elements, uint32_t stateIndex,

@@ -1,13 +1,13 @@
 // Line attributes as pen state: dash patterns and offsets, miter limits
 // and widths, read back from the stream.
-#include "drawing/xl_line_attributes.h"
+#include "pclxl/drawing/xl_line_attributes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "drawing/xl_drawing_fixture.h"
+#include "pclxl/drawing/xl_drawing_fixture.h"
 
 namespace xl_line_attributes_test {
 namespace {

@@ -1,39 +1,31 @@
 // Paths to PCL XL: clip, pen and brush, then the shape.
-#include "drawing/xl_path_painting.h"
+#include "pclxl/drawing/xl_path_painting.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "context/xl_devdata.h"
-#include "drawing/raster_codes.h"
-#include "drawing/xl_brush.h"
-#include "drawing/xl_clip.h"
-#include "drawing/xl_line_attributes.h"
-#include "encoder/xl_tags.h"
-#include "entry/drawing_hooks.h"
-#include "drawing/xl_stamp.h"
-#include "encoder/xl_encoder.h"
-#include "geometry/path_operators.h"
-#include "graphics/clip_conversion.h"
-#include "graphics/path_conversion.h"
-#include "state/state_operators.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/drawing/raster_codes.h"
+#include "pclxl/drawing/xl_brush.h"
+#include "pclxl/drawing/xl_clip.h"
+#include "pclxl/drawing/xl_line_attributes.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/entry/drawing_hooks.h"
+#include "pclxl/drawing/xl_stamp.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/geometry/path_operators.h"
+#include "module/graphics/clip_conversion.h"
+#include "module/graphics/path_conversion.h"
+#include "module/graphics/rectangle_path.h"
+#include "pclxl/state/state_operators.h"
 #include "velwin/window.h"
 
 namespace {
 
-constexpr BYTE kOpPaintPath = 0x86;
 constexpr BYTE kNonZeroWinding = 0;
 
 bool Stroked(int kind) { return kind == kXlPaintStroke || kind == kXlPaintStrokeAndFill; }
 bool Filled(int kind) { return kind == kXlPaintFill || kind == kXlPaintStrokeAndFill; }
-
-// The first record of the path; `single` tells whether it is the only one.
-PATHDATA FirstRecord(PATHOBJ* path, bool* single) {
-  PATHDATA record{};
-  PATHOBJ_vEnumStart(path);
-  *single = PATHOBJ_bEnum(path, &record) == FALSE;
-  return record;
-}
 
 bool NullFor(XlDevData* dev, int kind) {
   if (kind == kXlPaintStroke) return XlSetBrushNull(dev) == 0;
@@ -49,24 +41,11 @@ int PaintEllipsePath(XlDevData* dev, PATHOBJ* path, int kind) {
 }
 
 int PaintRectanglePath(XlDevData* dev, PATHOBJ* path, CLIPOBJ* clip, int kind) {
-  bool single = false;
-  const PATHDATA record = FirstRecord(path, &single);
-  if (!single || !IsAxisAlignedRectangle(record)) return 0;
-  const POINTFIX* p = record.pptfx;
-  RECT r{std::min(p[1].x, p[3].x), std::min(p[1].y, p[3].y), std::max(p[1].x, p[3].x), std::max(p[1].y, p[3].y)};
-  if (r.left == r.right && r.top == r.bottom) {
-    ++r.right;
-    ++r.bottom;
-  }
-  const RECTL bounds = PathPixelBounds(path);
-  if (kind == kXlPaintFill && CanClipRectangleDirectly(path, clip, &bounds)) {
-    const RECTL& c = clip->rclBounds;
-    const RECT cut{c.left * 16, c.top * 16, c.right * 16, c.bottom * 16};
-    RECT inside{};
-    // Nothing of the rectangle lies inside the clip: nothing to draw.
-    if (!IntersectRect(&inside, &r, &cut)) return 1;
-    r = inside;
-  }
+  RECT r{};
+  const RectanglePath shape = RectangleOfPath(path, clip, kind == kXlPaintFill, &r);
+  if (shape == RectanglePath::kNotRectangle) return 0;
+  // Nothing of the rectangle lies inside the clip: nothing to draw.
+  if (shape == RectanglePath::kOutsideClip) return 1;
   if (!NullFor(dev, kind)) return 0;
   return XlDrawRectangle(dev, POINTL{r.left >> 4, r.top >> 4}, POINTL{r.right >> 4, r.bottom >> 4}) == 0 ? 1 : 0;
 }
@@ -98,7 +77,7 @@ double LineWorldScale(XFORMOBJ* transform) {
 
 int PaintCurrentPath(XlDevData* dev, int kind) {
   if (!NullFor(dev, kind)) return -1;
-  return XlWriteOperator(dev, kOpPaintPath);
+  return XlWriteOperator(dev, kXlOpPaintPath);
 }
 
 int ApplyPenAndBrushForPath(XlDevData* dev, BRUSHOBJ* strokeBrush, const LINEATTRS* line, BRUSHOBJ* fillBrush,
@@ -128,7 +107,7 @@ BOOL PaintPreparedPath(XlDevData* dev, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* t
   const LINEATTRS* attributes = line;
   if (shape == kPathRectangle && Stroked(kind)) {
     bool single = false;
-    const PATHDATA record = FirstRecord(path, &single);
+    const PATHDATA record = FirstPathRecord(path, &single);
     // A rectangle of no size shows only its joins: round ones print a dot.
     if (record.pptfx[1].x == record.pptfx[3].x && record.pptfx[1].y == record.pptfx[3].y) {
       roundJoins = *line;

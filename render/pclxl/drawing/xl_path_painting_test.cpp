@@ -1,6 +1,6 @@
 // Paths painted through the PCL XL stream: the shape each path becomes,
 // and the pixels the reader draws from it.
-#include "drawing/xl_path_painting.h"
+#include "pclxl/drawing/xl_path_painting.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "ddi/brush.h"
 #include "ddi/clipobj.h"
 #include "ddi/pathobj.h"
-#include "drawing/xl_drawing_fixture.h"
-#include "entry/drawing_hooks.h"
+#include "pclxl/drawing/xl_drawing_fixture.h"
+#include "pclxl/entry/drawing_hooks.h"
 
 namespace xl_path_painting_test {
 namespace {

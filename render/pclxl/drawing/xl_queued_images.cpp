@@ -1,16 +1,16 @@
-#include "drawing/xl_queued_images.h"
+#include "pclxl/drawing/xl_queued_images.h"
 
-#include "context/xl_devdata.h"
-#include "drawing/image_queue.h"
-#include "drawing/xl_clip.h"
-#include "encoder/xl_tags.h"
-#include "geometry/path_operators.h"
-#include "image/bitmap_output.h"
-#include "image/bitmap_rows.h"
-#include "image/image_blocks.h"
-#include "image/image_jpeg.h"
-#include "image/image_turn.h"
-#include "state/state_operators.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/drawing/image_queue.h"
+#include "pclxl/drawing/xl_clip.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/geometry/path_operators.h"
+#include "pclxl/image/bitmap_output.h"
+#include "pclxl/image/bitmap_rows.h"
+#include "pclxl/image/image_blocks.h"
+#include "pclxl/image/image_jpeg.h"
+#include "pclxl/image/image_turn.h"
+#include "pclxl/state/state_operators.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "drawing/xl_stamp.h"
+#include "pclxl/drawing/xl_stamp.h"
 
-#include "context/xl_devdata.h"
-#include "entry/stamp_mode.h"
-#include "settings/setting_numbers.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/entry/stamp_mode.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 constexpr uint16_t kSecondStampValue = 1287;

@@ -1,4 +1,4 @@
-#include "drawing/xl_surface_pixels.h"
+#include "pclxl/drawing/xl_surface_pixels.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,15 +1,16 @@
 // Emphasis marks of red text.
-#include "drawing/xl_text_emphasis.h"
+#include "pclxl/drawing/xl_text_emphasis.h"
 
 #include <array>
 #include <cstdlib>
 
-#include "context/xl_devdata.h"
-#include "drawing/xl_brush.h"
-#include "encoder/xl_tags.h"
-#include "geometry/path_operators.h"
-#include "settings/setting_access.h"
-#include "state/state_operators.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/drawing/xl_brush.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/geometry/path_operators.h"
+#include "module/settings/setting_access.h"
+#include "pclxl/state/state_operators.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -50,13 +51,13 @@ BOOL EmphasizeRedText(XlDevData* dev, const uint8_t textBgr[3], const RECTL& box
                                   : Fill(dev, box.right - above, box.top, box.right + below, box.bottom);
     return drawn ? TRUE : FALSE;
   }
-  const uint32_t saved = GetSettingUShort(dev, kSettingPatternResolution);
-  bool shaded = SetSettingValue(kSettingPatternResolution, dev, &kShadeResolution) == 0;
+  const uint32_t saved = GetSettingUShort(dev, SettingId::kPatternResolution);
+  bool shaded = SetSettingValue(SettingId::kPatternResolution, dev, &kShadeResolution) == 0;
   const uint8_t white[3] = {255, 255, 255};
   shaded = shaded && SetMonoPatternBrush(dev, kXlTargetBrush, kXlBackgroundTransparent, textBgr, white, nullptr, 8, 8,
                                          (mode == kLightShade ? kLight : kDark).data(), false) != 0;
   // The job's pattern resolution comes back whatever happened.
-  const bool restored = SetSettingValue(kSettingPatternResolution, dev, &saved) == 0;
+  const bool restored = SetSettingValue(SettingId::kPatternResolution, dev, &saved) == 0;
   if (!shaded || !restored) return FALSE;
   return Fill(dev, box.left, box.top, box.right, box.bottom) ? TRUE : FALSE;
 }

@@ -1,6 +1,6 @@
 // Emphasis marks of red text and the screens of stamps: the rectangles and
 // patterns they send and what the reader draws of them.
-#include "drawing/xl_text_emphasis.h"
+#include "pclxl/drawing/xl_text_emphasis.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "ddi/fontobj.h"
-#include "drawing/xl_brush.h"
-#include "drawing/xl_drawing_fixture.h"
-#include "settings/setting_access.h"
-#include "state/state_operators.h"
+#include "pclxl/drawing/xl_brush.h"
+#include "pclxl/drawing/xl_drawing_fixture.h"
+#include "pclxl/geometry/path_operators.h"
+#include "module/settings/setting_access.h"
+#include "pclxl/state/state_operators.h"
 
 namespace xl_text_emphasis_test {
 namespace {

@@ -1,10 +1,10 @@
-#include "encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_encoder.h"
 
 #include <cmath>
 
-#include "encoder/xl_tags.h"
-#include "context/xl_devdata.h"
-#include "output/stream_writers.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/output/stream_writers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_encoder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "testing/test_sink.h"
+#include "pclxl/testing/test_sink.h"
 
 namespace {
 

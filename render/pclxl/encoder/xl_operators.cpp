@@ -1,11 +1,11 @@
-#include "encoder/xl_operators.h"
+#include "pclxl/encoder/xl_operators.h"
 
 #include <cstring>
 
-#include "context/xl_devdata.h"
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_tags.h"
-#include "output/stream_writers.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/output/stream_writers.h"
 
 int SendPclXlComment(XlDevData* dev, const char* text) {
   const size_t length = text == nullptr ? 0 : std::strlen(text);

@@ -1,10 +1,10 @@
-#include "encoder/xl_operators.h"
+#include "pclxl/encoder/xl_operators.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "testing/test_sink.h"
+#include "pclxl/testing/test_sink.h"
 
 namespace {
 

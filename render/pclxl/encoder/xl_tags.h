@@ -1,6 +1,7 @@
 #pragma once
-// Tags of the PCL XL binary stream that this module writes: data types,
-// attribute identifiers, operators and the enumeration values it sends.
+// Tags of the PCL XL binary stream: data types, attribute identifiers,
+// operators and the enumeration values sent, for every writer of the stream
+// (this module, and the UI plug-in's PCL XL back end and fax cover pages).
 // Names follow the published format.
 #include <cstdint>
 
@@ -58,6 +59,8 @@ enum XlAttribute : uint16_t {
   kXlAttrNumberOfPoints = 0x4D,
   kXlAttrSolidLine = 0x4E,
   kXlAttrPointType = 0x50,
+  kXlAttrControlPoint1 = 0x51,
+  kXlAttrControlPoint2 = 0x52,
   kXlAttrClipRegion = 0x53,
   kXlAttrClipMode = 0x54,
   kXlAttrColorDepth = 0x62,
@@ -130,6 +133,7 @@ enum XlOperator : uint8_t {
   kXlOpSetCharSubMode = 0x81,
   kXlOpCloseSubPath = 0x84,
   kXlOpNewPath = 0x85,
+  kXlOpPaintPath = 0x86,
   kXlOpBezierPath = 0x93,
   kXlOpBezierRelPath = 0x95,
   kXlOpEllipse = 0x98,
@@ -157,6 +161,7 @@ enum : uint8_t {
   kXlEvenOdd = 1,
   kXlTempPattern = 0,
   kXlNoCompression = 0,
+  kXlAutoSelect = 1,  // MediaSource
 };
 
 // PointType of embedded point lists.

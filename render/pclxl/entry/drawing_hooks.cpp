@@ -1,10 +1,10 @@
 // The drawing bodies the module has. Each drawing folder adds its slot
 // here with a designated initializer and its header.
-#include "entry/drawing_hooks.h"
+#include "pclxl/entry/drawing_hooks.h"
 
-#include "drawing/brush.h"
-#include "drawing/xl_drawing_entries.h"
-#include "text/text_out.h"
+#include "module/drawing/brush.h"
+#include "pclxl/drawing/xl_drawing_entries.h"
+#include "pclxl/text/text_out.h"
 
 const XlDrawingHooks kXlDrawingHooks{
     .copyBits = XlCopyBits,

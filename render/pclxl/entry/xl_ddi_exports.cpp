@@ -1,36 +1,20 @@
 // The PCL XL module's IF_OEM_* exports: the guard of each call, its trace
 // marks and the body it runs. Drawing bodies come from the hook table.
-#include "context/xl_pdev.h"
-#include "entry/drawing_hooks.h"
-#include "entry/module_locks.h"
-#include "entry/xl_escapes.h"
-#include "entry/xl_guard.h"
-#include "job/xl_document.h"
-#include "text/device_fonts.h"
-#include "trace/trace_log.h"
+#include "pclxl/context/xl_pdev.h"
+#include "pclxl/entry/drawing_hooks.h"
+#include "module/entry/export_guards.h"
+#include "module/entry/module_locks.h"
+#include "pclxl/entry/xl_escapes.h"
+#include "pclxl/entry/xl_guard.h"
+#include "pclxl/job/xl_document.h"
+#include "pclxl/text/device_fonts.h"
+#include "module/trace/trace_log.h"
 #include "velwin/export.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 #include "velwin/winddi.h"
 
 namespace {
-
-constexpr ULONG kGlyphsAsBitmaps = 1;
-
-// Entry mark, body, result line, call time: the order every export keeps.
-template <typename Body>
-auto Traced(const char* name, Body body) {
-  TraceEnter("%s", name);
-  auto result = body();
-  TraceLeave("%s RetValue = %ld", name, static_cast<long>(result));
-  TraceCallTime(name);
-  return result;
-}
-
-BOOL Refuse(ULONG error) {
-  SetLastError(error);
-  return FALSE;
-}
 
 // The slot's body, or a refusal while the module has none.
 template <typename Fn, typename... Args>
@@ -39,26 +23,16 @@ BOOL Hook(Fn slot, Args... args) {
   return slot(args...);
 }
 
-bool StrokeArgumentsPresent(SURFOBJ* surface, PATHOBJ* path, XFORMOBJ* xform, LINEATTRS* line) {
-  if (path == nullptr || line == nullptr || ((line->fl & LA_GEOMETRIC) && xform == nullptr)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return false;
-  }
-  return GuardXlSurface(surface) != nullptr;
-}
-
 }  // namespace
 
 VEL_EXPORT_C PVOID IF_OEM_DrvEnablePDEV(DEVMODEW* devmode, LPWSTR, ULONG patternCount, HSURF* patterns,
                                         ULONG gdiInfoSize, GDIINFO* gdiInfo, ULONG devInfoSize, DEVINFO* devInfo,
                                         HDEV hdev, LPWSTR, HANDLE printer, void* pdev) {
   FindLogConfigFile(printer);
-  TraceEnter("%s", "DrvEnablePDEV");
-  PVOID result = CreateDeviceContext(devmode, patternCount, patterns, gdiInfoSize, gdiInfo, devInfoSize, devInfo,
-                                     hdev, printer, pdev);
-  TraceLeave("%s RetValue = 0x%08X", "DrvEnablePDEV", static_cast<unsigned>(reinterpret_cast<uintptr_t>(result)));
-  TraceCallTime("DrvEnablePDEV");
-  return result;
+  return TracedPointer("DrvEnablePDEV", [&] {
+    return CreateDeviceContext(devmode, patternCount, patterns, gdiInfoSize, gdiInfo, devInfoSize, devInfo, hdev,
+                               printer, pdev);
+  });
 }
 
 VEL_EXPORT_C BOOL IF_OEM_DrvResetPDEV(PVOID oldDevData, PVOID newDevData) {
@@ -141,7 +115,7 @@ VEL_EXPORT_C BOOL IF_OEM_DrvStretchBltROP(SURFOBJ* dst, SURFOBJ* src, SURFOBJ* m
 VEL_EXPORT_C BOOL IF_OEM_DrvStrokePath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* xform,
                                        BRUSHOBJ* brush, POINTL* brushOrigin, LINEATTRS* line, MIX mix) {
   return Traced("DrvStrokePath", [&] {
-    if (!StrokeArgumentsPresent(surface, path, xform, line)) return FALSE;
+    if (!StrokeArgumentsGiven(path, xform, line) || GuardXlSurface(surface) == nullptr) return FALSE;
     return Hook(kXlDrawingHooks.paintPath, surface, path, clip, xform, brush, line, nullptr, brushOrigin, mix,
                 FLONG{0}, kXlPaintStroke);
   });
@@ -162,7 +136,7 @@ VEL_EXPORT_C BOOL IF_OEM_DrvStrokeAndFillPath(SURFOBJ* surface, PATHOBJ* path, C
                                               BRUSHOBJ* strokeBrush, LINEATTRS* line, BRUSHOBJ* fillBrush,
                                               POINTL* brushOrigin, MIX fillMix, FLONG options) {
   return Traced("DrvStrokeAndFillPath", [&] {
-    if (!StrokeArgumentsPresent(surface, path, xform, line)) return FALSE;
+    if (!StrokeArgumentsGiven(path, xform, line) || GuardXlSurface(surface) == nullptr) return FALSE;
     return Hook(kXlDrawingHooks.paintPath, surface, path, clip, xform, strokeBrush, line, fillBrush, brushOrigin,
                 fillMix, options, kXlPaintStrokeAndFill);
   });

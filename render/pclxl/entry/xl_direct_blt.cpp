@@ -1,10 +1,10 @@
-#include "entry/xl_direct_blt.h"
+#include "pclxl/entry/xl_direct_blt.h"
 
-#include "context/xl_devdata.h"
-#include "drawing/escape_image_record.h"
-#include "image/direct_image.h"
-#include "job/job_flow.h"
-#include "job/xl_document.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/drawing/escape_image_record.h"
+#include "pclxl/image/direct_image.h"
+#include "module/job/job_flow.h"
+#include "pclxl/job/xl_document.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ int XlEscapeDirectBlt(const EscapeCall& call) {
   if (record.rop != kSourceCopy) return -1;
   // Two-colour printing maps every colour itself: a JPEG would pass it by.
   if (dev->xlJob.dualColour) return 0;
-  if (PrepareDrawing(dev) != 0) return -1;
+  if (XlPrepareDrawing(dev) != 0) return -1;
   const int number = TakeTransferNumber(dev->escape, record.totalLength, EscapeLong(record.header + 12),
                                         record.chunkLength, EscapeWord(record.header + 20));
   if (number == 0) {

@@ -1,16 +1,16 @@
 // The direct image escape of a PCL XL device context: the gate and this
 // module's table decide, each call answers its transfer's number, and a
 // transfer that breaks off takes its image with it.
-#include "entry/xl_direct_blt.h"
+#include "pclxl/entry/xl_direct_blt.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "context/xl_pdev.h"
-#include "image/direct_image_test_record.h"
-#include "job/job_test_fixture.h"
-#include "pxl_test_jpeg.h"
+#include "pclxl/context/xl_pdev.h"
+#include "pclxl/image/direct_image_test_record.h"
+#include "pclxl/job/job_test_fixture.h"
+#include "pclxl/testing/pxl_test_jpeg.h"
 
 namespace {
 

@@ -1,24 +1,24 @@
-#include "entry/xl_escapes.h"
+#include "pclxl/entry/xl_escapes.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "encoder/xl_operators.h"
-#include "graphics/clip_conversion.h"
-#include "job/job_flow.h"
-#include "entry/escape_dispatch.h"
-#include "entry/xl_direct_blt.h"
-#include "entry/xl_guard.h"
-#include "job/held_pages.h"
-#include "job/page_transform.h"
-#include "job/xl_document.h"
-#include "pagestore/booklet_layout.h"
-#include "pagestore/page_store.h"
-#include "placement/escape_placement.h"
-#include "settings/setting_numbers.h"
-#include "state/state_operators.h"
-#include "trace/trace_log.h"
+#include "pclxl/encoder/xl_operators.h"
+#include "module/graphics/clip_conversion.h"
+#include "module/job/job_flow.h"
+#include "module/entry/escape_dispatch.h"
+#include "pclxl/entry/xl_direct_blt.h"
+#include "pclxl/entry/xl_guard.h"
+#include "pclxl/job/held_pages.h"
+#include "pclxl/job/page_transform.h"
+#include "pclxl/job/xl_document.h"
+#include "module/pagestore/booklet_layout.h"
+#include "module/pagestore/page_store.h"
+#include "module/placement/escape_placement.h"
+#include "module/settings/setting_numbers.h"
+#include "pclxl/state/state_operators.h"
+#include "module/trace/trace_log.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 
@@ -30,7 +30,6 @@ constexpr uint16_t kGetTechnology = 0x14;
 constexpr uint16_t kStampMode = 0x5003;
 constexpr uint16_t kPaperOffset = 0x5004;
 constexpr uint16_t kDirectBlt = 0x1072;
-constexpr uint16_t kSettingPassThrough = 1358;
 constexpr char kTechnology[] = "PCL6";  // with its zero: five bytes
 
 constexpr uint16_t kGetHeaderFooter = 0x5006;
@@ -79,10 +78,10 @@ int HandleTechnologyEscape(XlDevData*, ULONG outSize, BYTE* out) {
 }
 
 int HandlePassThroughEscape(XlDevData* dev, ULONG inSize, const BYTE* in) {
-  if (ReadSettingNumber(dev, kSettingPassThrough) == 0) return 0;
+  if (ReadSettingNumber(dev, SettingId::kPassThrough) == 0) return 0;
   if (in == nullptr || inSize < 2) return -1;
   // The data belong to a page: after its BeginPage.
-  if (!Has(dev, kJobLogicalPageOpen) && EnsurePageStarted(dev) != 0) return -1;
+  if (!Has(dev, kJobLogicalPageOpen) && XlEnsurePageStarted(dev) != 0) return -1;
   return XlPassThrough(dev, inSize, in);
 }
 
@@ -126,7 +125,7 @@ int HandleStampModeEscape(XlDevData* dev, ULONG inSize, const BYTE* in, ULONG ou
 
 int HandlePaperOffsetEscape(XlDevData* dev, ULONG inSize, const BYTE* in) {
   if (in == nullptr || inSize != 2 * sizeof(int32_t)) return 1;
-  if (!Has(dev, kJobLogicalPageOpen) && EnsurePageStarted(dev) != 0) return -1;
+  if (!Has(dev, kJobLogicalPageOpen) && XlEnsurePageStarted(dev) != 0) return -1;
   int result = FlushImageQueue(dev, false);
   int32_t offset[2] = {};
   std::memcpy(offset, in, sizeof offset);
@@ -138,7 +137,7 @@ int HandlePaperOffsetEscape(XlDevData* dev, ULONG inSize, const BYTE* in) {
   if (halfSheetStamp) {
     PageMatrix sheet;
     if (EscapeOriginMatrix(dev, 0.0f, 0.0f, &sheet) != 0) return -1;
-    result |= SetPageTransform(dev, ToXlMatrix(sheet));
+    result |= XlSetPageTransform(dev, ToXlMatrix(sheet));
     result |= XlSetClipToPage(dev);
     const PageLayout& layout = dev->pageLayout;
     const LayoutPaperRecord& paper = layout.outputPaper;
@@ -157,7 +156,7 @@ int HandlePaperOffsetEscape(XlDevData* dev, ULONG inSize, const BYTE* in) {
   if (EscapeOriginMatrix(dev, static_cast<float>(offset[0]), static_cast<float>(offset[1]), &placed) != 0)
     return -1;
   const XlMatrix matrix = ToXlMatrix(placed);
-  if ((halfSheetStamp ? SetPageTransform(dev, matrix) : SetPageMatrix(composer, matrix)) != 0) return -1;
+  if ((halfSheetStamp ? XlSetPageTransform(dev, matrix) : SetPageMatrix(composer, matrix)) != 0) return -1;
   if (halfSheetStamp) {
     if (!Has(dev, kJobOutputBegun)) return -1;
     const uint32_t store = dev->jobPage.pageStoreState;

@@ -2,7 +2,7 @@
 // DrvEscape of the PCL XL module: the core's dispatcher, with this
 // module's answers for GETTECHNOLOGY, PASSTHROUGH, the stamp mode and the
 // direct image; the private functions answer by this module's table.
-#include "context/xl_devdata.h"
+#include "pclxl/context/xl_devdata.h"
 #include "velwin/winddi.h"
 
 ULONG DispatchEscape(SURFOBJ* surface, ULONG escape, ULONG inSize, PVOID in, ULONG outSize, PVOID out);

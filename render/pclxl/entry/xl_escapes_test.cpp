@@ -1,15 +1,15 @@
 // The escapes whose answers are this module's own: the technology name,
 // pass-through data placed after the page's BeginPage, and the stamp mode.
-#include "entry/xl_escapes.h"
+#include "pclxl/entry/xl_escapes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "encoder/xl_tags.h"
-#include "graphics/clip_state.h"
-#include "job/job_test_fixture.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "module/graphics/clip_state.h"
+#include "pclxl/job/job_test_fixture.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 

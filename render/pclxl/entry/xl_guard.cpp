@@ -1,4 +1,4 @@
-#include "entry/xl_guard.h"
+#include "pclxl/entry/xl_guard.h"
 
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"

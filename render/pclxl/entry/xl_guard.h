@@ -1,7 +1,7 @@
 #pragma once
 // The guard of every entry point of the PCL XL module: the module's record
 // with all three magics, or null with the last error 87.
-#include "context/xl_devdata.h"
+#include "pclxl/context/xl_devdata.h"
 #include "velwin/winddi.h"
 
 // From the core driver's device object (through the plug-in's Get_DEVDATA).

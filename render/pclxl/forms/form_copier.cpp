@@ -1,23 +1,16 @@
-#include "forms/form_copier.h"
+#include "pclxl/forms/form_copier.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string_view>
 
+#include "pclxl/encoder/xl_tags.h"
+
 namespace {
 
 enum class ByteClass : uint8_t { kNone, kText, kOperator, kValue, kArray, kAttribute, kEmbedded };
 
-constexpr uint8_t kAttrUByte = 0xF8;
-constexpr uint8_t kAttrPageAngle = 0x29;
-constexpr uint8_t kAttrPageOrigin = 0x2A;
-constexpr uint8_t kAttrPageScale = 0x2B;
-constexpr uint8_t kAttrCommentData = 0x81;
-constexpr uint8_t kTagSInt16 = 0xC3;
-constexpr uint8_t kTagSInt16XY = 0xD3;
-constexpr uint8_t kTagReal32XY = 0xD5;
-constexpr uint8_t kTagUByteArray = 0xC8;
 constexpr std::size_t kCommentLimit = 32;
 constexpr std::size_t kPrefixLength = 10;
 constexpr uint8_t kElementSizes[] = {1, 2, 4, 2, 4, 4};  // ubyte uint16 uint32 sint16 sint32 real32
@@ -27,8 +20,8 @@ ByteClass Classify(uint8_t b) {
   if ((b >= 0x41 && b <= 0xB9) || b == 0xFF) return ByteClass::kOperator;
   if (b >= 0xC8 && b <= 0xCD) return ByteClass::kArray;
   if (b >= 0xC0 && b <= 0xEF) return ByteClass::kValue;
-  if (b == 0xF8 || b == 0xF9) return ByteClass::kAttribute;
-  if (b == 0xFA || b == 0xFB) return ByteClass::kEmbedded;
+  if (b == kXlAttrUByte || b == kXlAttrUInt16) return ByteClass::kAttribute;
+  if (b == kXlDataLength || b == kXlDataLengthByte) return ByteClass::kEmbedded;
   return ByteClass::kNone;
 }
 
@@ -36,7 +29,9 @@ ByteClass Classify(uint8_t b) {
 // drawing, image, pattern and text operators. The rest (session, page, data
 // source, stream, font and glyph definitions, reserved codes) may not run
 // inside a stream that every page executes.
-bool DrawingOperator(uint8_t op) { return op == 0x47 || op == 0x56 || (op >= 0x60 && op <= 0xB9); }
+bool DrawingOperator(uint8_t op) {
+  return op == kXlOpComment || op == kXlOpSetCharAttributes || (op >= 0x60 && op <= 0xB9);
+}
 
 // Bytes of a value's data: element size times count; 0 for the tags that
 // carry no data.
@@ -140,18 +135,18 @@ class Copier {
 
   void CopyAttribute() {
     const uint8_t tag = in_[pos_];
-    const std::size_t size = tag == kAttrUByte ? 2 : 3;
+    const std::size_t size = tag == kXlAttrUByte ? 2 : 3;
     if (!Has(size)) return Fail(XlFormCopyStatus::kMalformed);
-    lastAttribute_ = tag == kAttrUByte ? in_[pos_ + 1] : static_cast<uint16_t>(in_[pos_ + 1] | (in_[pos_ + 2] << 8));
+    lastAttribute_ = tag == kXlAttrUByte ? in_[pos_ + 1] : static_cast<uint16_t>(in_[pos_ + 1] | (in_[pos_ + 2] << 8));
     Take(size);
   }
 
   void CopyEmbedded() {
     const uint8_t tag = in_[pos_];
-    const std::size_t head = tag == 0xFA ? 5 : 2;
+    const std::size_t head = tag == kXlDataLength ? 5 : 2;
     if (!Has(head)) return Fail(XlFormCopyStatus::kMalformed);
     std::size_t length = in_[pos_ + 1];
-    if (tag == 0xFA)
+    if (tag == kXlDataLength)
       length |= (static_cast<std::size_t>(in_[pos_ + 2]) << 8) | (static_cast<std::size_t>(in_[pos_ + 3]) << 16) |
                 (static_cast<std::size_t>(in_[pos_ + 4]) << 24);
     if (!Has(head) || in_.size() - pos_ - head < length) return Fail(XlFormCopyStatus::kMalformed);
@@ -167,19 +162,19 @@ class Copier {
     if (Classify(tag) == ByteClass::kArray) {
       if (!Has(2)) return Fail(XlFormCopyStatus::kMalformed);
       const uint8_t lengthTag = in_[pos_ + 1];
-      if (lengthTag != 0xC0 && lengthTag != 0xC1 && lengthTag != 0xC2) return Fail(XlFormCopyStatus::kMalformed);
+      if (lengthTag != kXlUByte && lengthTag != kXlUInt16 && lengthTag != kXlUInt32) return Fail(XlFormCopyStatus::kMalformed);
       const std::size_t lengthBytes = ValueDataSize(lengthTag);
       if (!Has(2 + lengthBytes)) return Fail(XlFormCopyStatus::kMalformed);
       uint64_t count = 0;
       for (std::size_t i = 0; i < lengthBytes; ++i) count |= static_cast<uint64_t>(in_[pos_ + 2 + i]) << (8 * i);
-      const uint64_t element = kElementSizes[tag - 0xC8];
+      const uint64_t element = kElementSizes[tag - kXlUByteArray];
       const uint64_t room = in_.size() - pos_ - 2 - lengthBytes;
       if (count > room / element) return Fail(XlFormCopyStatus::kMalformed);
       size = 2 + lengthBytes + static_cast<std::size_t>(count * element);
     } else {
       size += ValueDataSize(tag);
     }
-    if (!Has(size + 2) || in_[pos_ + size] != kAttrUByte) return Fail(XlFormCopyStatus::kMalformed);
+    if (!Has(size + 2) || in_[pos_ + size] != kXlAttrUByte) return Fail(XlFormCopyStatus::kMalformed);
     const uint8_t attribute = in_[pos_ + size + 1];
     Take(size + 2);
     uint8_t* value = out_.bytes.data() + (out_.bytes.size() - size - 2);
@@ -189,12 +184,12 @@ class Copier {
   }
 
   void Adapt(uint8_t tag, uint8_t attribute, uint8_t* value, std::size_t size) {
-    if (attribute == kAttrPageAngle && tag == kTagSInt16) {
-      if (a_.rotate && lastAttribute_ == kAttrPageScale) {
+    if (attribute == kXlAttrPageAngle && tag == kXlSInt16) {
+      if (a_.rotate && lastAttribute_ == kXlAttrPageScale) {
         const int32_t angle = ((ReadSInt16(value + 1) + 180) % 360 + 360) % 360;
         WriteSInt16(value + 1, angle);
       }
-    } else if (attribute == kAttrPageOrigin && tag == kTagSInt16XY) {
+    } else if (attribute == kXlAttrPageOrigin && tag == kXlSInt16XY) {
       int64_t x = ReadSInt16(value + 1);
       int64_t y = ReadSInt16(value + 3);
       if (a_.jobResolutionX != 0 && out_.formResolutionX != 0) x = Rescale(x, a_.jobResolutionX, out_.formResolutionX);
@@ -208,15 +203,15 @@ class Copier {
       if (x < kMin || x > kMax || y < kMin || y > kMax) return Fail(XlFormCopyStatus::kOutOfRange);
       WriteSInt16(value + 1, static_cast<int32_t>(x));
       WriteSInt16(value + 3, static_cast<int32_t>(y));
-    } else if (attribute == kAttrPageScale && tag == kTagReal32XY) {
+    } else if (attribute == kXlAttrPageScale && tag == kXlReal32XY) {
       if (a_.jobResolutionX != 0 && out_.formResolutionX != 0)
         WriteReal32(value + 1, static_cast<float>(double(a_.jobResolutionX) * ReadReal32(value + 1) /
                                                   out_.formResolutionX));
       if (a_.jobResolutionY != 0 && out_.formResolutionY != 0)
         WriteReal32(value + 5, static_cast<float>(double(a_.jobResolutionY) * ReadReal32(value + 5) /
                                                   out_.formResolutionY));
-    } else if (attribute == kAttrCommentData && tag == kTagUByteArray) {
-      const std::size_t head = value[1] == 0xC0 ? 3 : value[1] == 0xC1 ? 4 : 6;
+    } else if (attribute == kXlAttrCommentData && tag == kXlUByteArray) {
+      const std::size_t head = value[1] == kXlUByte ? 3 : value[1] == kXlUInt16 ? 4 : 6;
       if (size - head > kCommentLimit) return;
       const std::string_view text(reinterpret_cast<const char*>(value + head), size - head);
       if (text.size() < kPrefixLength) return;

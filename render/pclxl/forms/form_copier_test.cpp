@@ -1,4 +1,4 @@
-#include "forms/form_copier.h"
+#include "pclxl/forms/form_copier.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pxl_reader.h"
+#include "pclxl/testing/pxl_reader.h"
 
 namespace form_copier_test {
 

@@ -1,14 +1,15 @@
-#include "forms/form_job.h"
+#include "pclxl/forms/form_job.h"
 
 #include <string>
 
-#include "forms/form_paths.h"
-#include "job/held_pages.h"
-#include "job/job_start.h"
-#include "output/output_state.h"
-#include "settings/setting_helpers.h"
+#include "pclxl/forms/form_paths.h"
+#include "pclxl/job/held_pages.h"
+#include "pclxl/job/job_start.h"
+#include "module/output/output_state.h"
+#include "module/settings/setting_helpers.h"
 #include "velwin/files.h"
 #include "velwin/last_error.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr uint32_t kFormFileSwitchedOff = 0x1;  // DQZESC_DISABLEFORMFILE with 1
 
 std::u16string FormName(XlDevData* dev) {
   const WCHAR* text = nullptr;
-  return ReadSettingString(dev, kSettingFormName, &text) && text != nullptr ? std::u16string(text) : std::u16string();
+  return ReadSettingString(dev, SettingId::kFormStoreName, &text) && text != nullptr ? std::u16string(text) : std::u16string();
 }
 
 // Every level of the form's folder exists afterwards, or the answer is false.
@@ -45,11 +46,11 @@ int FinishFormJob(XlDevData* dev) {
   if (dev == nullptr || state == nullptr || !dev->xlJob.formJob) return -1;
   if (dev->jobSettings.formFileSwitch & kFormFileSwitchedOff) return 0;
   if (OpenFormFileForOutput(dev) != 0) return -1;
-  int result = BeginJobOutput(dev, 0);
+  int result = XlBeginJobOutput(dev, 0);
   // The page-begin records write the form comments with each page's own
   // colour kind; no BeginPage, EndPage or transform is written.
   if (result == 0) result = ReplayStoredPage(dev, 0, kXlReplayPageBegins, 0, kXlIdentityMatrix, -1);
-  if (result == 0) result = EndJobOutput(dev);
+  if (result == 0) result = XlEndJobOutput(dev);
   if (FlushOutputBuffer(state) != 0) result = -1;
   if (state->mode == kOutputDump && CloseDumpFile(state) != 0) result = -1;
   return result != 0 ? -1 : 0;

@@ -3,7 +3,7 @@
 // one is written into the form file instead of going to the printer: the
 // stream header, the form comments with the page's drawing, "EndJob".
 // 0, or -1 on failure.
-#include "context/xl_devdata.h"
+#include "pclxl/context/xl_devdata.h"
 
 inline constexpr UINT kFormWriteFailureString = 4122;
 

@@ -1,17 +1,17 @@
-#include "forms/form_overlay.h"
+#include "pclxl/forms/form_overlay.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_operators.h"
-#include "encoder/xl_tags.h"
-#include "forms/form_copier.h"
-#include "forms/form_paths.h"
-#include "job/page_flow.h"
-#include "output/stream_writers.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_operators.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/forms/form_copier.h"
+#include "pclxl/forms/form_paths.h"
+#include "pclxl/job/page_flow.h"
+#include "pclxl/output/stream_writers.h"
 #include "velwin/files.h"
 
 namespace {

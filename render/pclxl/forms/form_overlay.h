@@ -5,7 +5,7 @@
 // 0, or -1 on failure, unless said otherwise.
 #include <cstdint>
 
-#include "context/xl_devdata.h"
+#include "pclxl/context/xl_devdata.h"
 
 inline constexpr char kFormStreamName[] = "MACRO";
 

@@ -1,6 +1,6 @@
 // Overlay forms: where their files are looked up, and a job whose pages
 // replay the overlay, read back by the independent reader in both modes.
-#include "forms/form_overlay.h"
+#include "pclxl/forms/form_overlay.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_tags.h"
-#include "forms/form_job.h"
-#include "forms/form_paths.h"
-#include "forms/form_test_bytes.h"
-#include "geometry/path_operators.h"
-#include "job/held_pages.h"
-#include "job/job_start.h"
-#include "job/job_test_fixture.h"
-#include "job/page_flow.h"
-#include "output/page_store_file.h"
-#include "output/stream_writers.h"
-#include "pagestore/page_store.h"
-#include "pxl_reader.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/forms/form_job.h"
+#include "pclxl/forms/form_paths.h"
+#include "pclxl/forms/form_test_bytes.h"
+#include "pclxl/geometry/path_operators.h"
+#include "pclxl/job/held_pages.h"
+#include "pclxl/job/job_start.h"
+#include "pclxl/job/job_test_fixture.h"
+#include "pclxl/job/page_flow.h"
+#include "module/output/page_store_file.h"
+#include "pclxl/output/stream_writers.h"
+#include "module/pagestore/page_store.h"
+#include "pclxl/testing/pxl_reader.h"
 #include "velwin/module.h"
 
 namespace form_overlay_test {
@@ -231,7 +231,7 @@ TEST_F(FormOverlayTest, AFormJobsPageBecomesALaterJobsOverlay) {
             0);
   dev_.jobPage.jobFlags |= kJobSideOpen;
   ASSERT_EQ(BeginPageOrRecord(&dev_, kXlPageColour, 1, 2, 0, 0), 0);
-  ASSERT_EQ(SetPageTransform(&dev_, kXlIdentityMatrix), 0);
+  ASSERT_EQ(XlSetPageTransform(&dev_, kXlIdentityMatrix), 0);
   ASSERT_EQ(XlSetColorSpace(&dev_, kXlGray), 0);
   ASSERT_EQ(XlSetPenNull(&dev_), 0);
   ASSERT_EQ(XlSetBrushGray(&dev_, 0), 0);

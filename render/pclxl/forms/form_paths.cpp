@@ -1,12 +1,13 @@
-#include "forms/form_paths.h"
+#include "pclxl/forms/form_paths.h"
 
 #include <array>
 
-#include "entry/common_exports.h"
-#include "output/output_state.h"
-#include "settings/setting_helpers.h"
+#include "module/entry/common_exports.h"
+#include "module/output/output_state.h"
+#include "module/settings/setting_helpers.h"
 #include "velwin/files.h"
 #include "velwin/resource.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ std::u16string ResolveFormPath(std::u16string_view name, XlDevData* dev) {
   if (dev == nullptr || !IsPlainFormName(name)) return {};
   const std::u16string extension = FormExtension(dev);
   if (extension.empty()) return {};
-  std::u16string folder = SettingText(dev, kSettingFormFolder);
+  std::u16string folder = SettingText(dev, SettingId::kFormFolder);
   if (folder.size() > kFolderLimit) folder.resize(kFolderLimit);
   if (HasParentStep(folder)) return {};
   AddBackslash(&folder);
@@ -91,13 +92,13 @@ std::u16string ResolveFormPath(std::u16string_view name, XlDevData* dev) {
 }
 
 std::u16string FormOverlayName(XlDevData* dev) {
-  return dev == nullptr ? std::u16string() : SettingText(dev, kSettingFormOverlayName);
+  return dev == nullptr ? std::u16string() : SettingText(dev, SettingId::kFormOverlayName);
 }
 
 bool FormOverlayOn(XlDevData* dev) {
   int64_t on = 0;
-  return dev != nullptr && ReadSettingNumber(dev, kSettingFormOverlay, &on) && on == 1 &&
-         !SettingText(dev, kSettingFormOverlayName).empty();
+  return dev != nullptr && ReadSettingNumber(dev, SettingId::kFormOverlay, &on) && on == 1 &&
+         !SettingText(dev, SettingId::kFormOverlayName).empty();
 }
 
 std::u16string GetFormOverlayPath(XlDevData* dev) {

@@ -5,12 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "context/xl_devdata.h"
-
-inline constexpr uint16_t kSettingFormName = 338;
-inline constexpr uint16_t kSettingFormOverlay = 339;
-inline constexpr uint16_t kSettingFormOverlayName = 340;
-inline constexpr uint16_t kSettingFormFolder = 1829;
+#include "pclxl/context/xl_devdata.h"
 inline constexpr UINT kFormExtensionString = 26103;
 inline constexpr std::size_t kFormPathLimit = 261;  // characters: a path this long is not used
 

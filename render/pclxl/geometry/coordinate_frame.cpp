@@ -1,13 +1,13 @@
-#include "geometry/coordinate_frame.h"
+#include "pclxl/geometry/coordinate_frame.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "context/xl_devdata.h"
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_operators.h"
-#include "encoder/xl_tags.h"
-#include "state/printable_clip.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_operators.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/state/printable_clip.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "geometry/coordinate_frame.h"
+#include "pclxl/geometry/coordinate_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "geometry/path_operators.h"
-#include "testing/test_sink.h"
+#include "pclxl/geometry/path_operators.h"
+#include "pclxl/testing/test_sink.h"
 
 namespace {
 

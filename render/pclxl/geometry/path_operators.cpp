@@ -1,14 +1,14 @@
 // Single coordinate operators, each inside the frame its points need, and
 // the conversion of an engine path into path operators.
-#include "geometry/path_operators.h"
+#include "pclxl/geometry/path_operators.h"
 
 #include <array>
 #include <vector>
 
-#include "context/xl_devdata.h"
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_tags.h"
-#include "geometry/coordinate_frame.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/geometry/coordinate_frame.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 

@@ -1,4 +1,4 @@
-#include "geometry/path_operators.h"
+#include "pclxl/geometry/path_operators.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "encoder/xl_tags.h"
+#include "pclxl/encoder/xl_tags.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 
 #include "ddi/pathobj.h"
-#include "testing/test_sink.h"
+#include "pclxl/testing/test_sink.h"
 
 namespace {
 

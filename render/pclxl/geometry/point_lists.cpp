@@ -4,11 +4,11 @@
 #include <array>
 #include <vector>
 
-#include "context/xl_devdata.h"
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_tags.h"
-#include "geometry/coordinate_frame.h"
-#include "geometry/path_operators.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/geometry/coordinate_frame.h"
+#include "pclxl/geometry/path_operators.h"
 
 namespace {
 

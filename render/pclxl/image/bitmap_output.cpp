@@ -1,23 +1,23 @@
-#include "image/bitmap_output.h"
+#include "pclxl/image/bitmap_output.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
-#include "colour/color_conversion.h"
-#include "colour/xl_colour_object.h"
-#include "context/xl_devdata.h"
-#include "drawing/drawing_colours.h"
-#include "drawing/image_queue.h"
-#include "job/job_flow.h"
-#include "encoder/xl_tags.h"
-#include "geometry/path_operators.h"
-#include "image/bitmap_rows.h"
-#include "image/downsample.h"
-#include "image/image_blocks.h"
-#include "image/image_jpeg.h"
-#include "image/image_turn.h"
-#include "state/state_operators.h"
+#include "module/colour/color_conversion.h"
+#include "pclxl/colour/xl_colour_object.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/drawing/drawing_colours.h"
+#include "module/drawing/image_queue.h"
+#include "module/job/job_flow.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/geometry/path_operators.h"
+#include "pclxl/image/bitmap_rows.h"
+#include "pclxl/image/downsample.h"
+#include "pclxl/image/image_blocks.h"
+#include "pclxl/image/image_jpeg.h"
+#include "pclxl/image/image_turn.h"
+#include "pclxl/state/state_operators.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#include "image/bitmap_output.h"
-#include "image/bitmap_rows.h"
-#include "image/downsample.h"
-#include "pxl_reader.h"
-#include "pxl_test_streams.h"
-#include "state/state_operators.h"
-#include "testing/test_sink.h"
+#include "pclxl/image/bitmap_output.h"
+#include "pclxl/image/bitmap_rows.h"
+#include "pclxl/image/downsample.h"
+#include "pclxl/testing/pxl_reader.h"
+#include "pclxl/testing/pxl_test_streams.h"
+#include "pclxl/state/state_operators.h"
+#include "pclxl/testing/test_sink.h"
 
 namespace {
 

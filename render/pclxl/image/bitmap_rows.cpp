@@ -1,10 +1,10 @@
-#include "image/bitmap_rows.h"
+#include "pclxl/image/bitmap_rows.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "image/downsample.h"
+#include "pclxl/image/downsample.h"
 
 namespace {
 

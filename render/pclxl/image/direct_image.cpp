@@ -1,19 +1,19 @@
 // The direct image transfer: the escape record read through the core's
 // checked record reader, the JPEG data collected as they arrive, and the
 // image written in one piece once they are all there.
-#include "image/direct_image.h"
+#include "pclxl/image/direct_image.h"
 
 #include <new>
 
-#include "context/xl_devdata.h"
-#include "drawing/escape_image_record.h"
-#include "encoder/xl_tags.h"
-#include "geometry/coordinate_frame.h"
-#include "geometry/path_operators.h"
-#include "image/image_blocks.h"
-#include "image/jpeg_markers.h"
-#include "output/stream_writers.h"
-#include "state/state_operators.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/drawing/escape_image_record.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/geometry/coordinate_frame.h"
+#include "pclxl/geometry/path_operators.h"
+#include "pclxl/image/image_blocks.h"
+#include "pclxl/image/jpeg_markers.h"
+#include "pclxl/output/stream_writers.h"
+#include "pclxl/state/state_operators.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "image/direct_image.h"
-#include "image/direct_image_test_record.h"
-#include "image/jpeg_markers.h"
-#include "image/private_escape_table.h"
-#include "pxl_test_jpeg.h"
-#include "pxl_test_streams.h"
-#include "state/state_operators.h"
-#include "testing/test_sink.h"
+#include "pclxl/image/direct_image.h"
+#include "pclxl/image/direct_image_test_record.h"
+#include "pclxl/image/jpeg_markers.h"
+#include "pclxl/image/private_escape_table.h"
+#include "pclxl/testing/pxl_test_jpeg.h"
+#include "pclxl/testing/pxl_test_streams.h"
+#include "pclxl/state/state_operators.h"
+#include "pclxl/testing/test_sink.h"
 
 namespace {
 

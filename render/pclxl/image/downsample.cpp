@@ -1,4 +1,4 @@
-#include "image/downsample.h"
+#include "pclxl/image/downsample.h"
 
 #include <algorithm>
 #include <new>

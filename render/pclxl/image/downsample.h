@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "image/bitmap_rows.h"
+#include "pclxl/image/bitmap_rows.h"
 
 struct Resampler {
   uint32_t bytesPerPixel = 3;

@@ -1,15 +1,15 @@
 // Image operators and the row blocks between BeginImage and EndImage: rows
 // padded to 4 bytes, at most kImageBlockLimit raw bytes a block, each block
 // sent raw or coded, whichever the first block showed to be smaller.
-#include "image/image_blocks.h"
+#include "pclxl/image/image_blocks.h"
 
 #include <algorithm>
 #include <new>
 
-#include "context/xl_devdata.h"
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_tags.h"
-#include "output/stream_writers.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/output/stream_writers.h"
 
 namespace {
 

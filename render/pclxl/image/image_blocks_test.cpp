@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "image/image_blocks.h"
-#include "pxl_decompress.h"
-#include "pxl_test_streams.h"
-#include "testing/test_sink.h"
+#include "pclxl/image/image_blocks.h"
+#include "pclxl/testing/pxl_decompress.h"
+#include "pclxl/testing/pxl_test_streams.h"
+#include "pclxl/testing/test_sink.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // The JPEG route: libjpeg through the core's compressor and the image
 // scratch file, then one ReadImage block holding the whole image.
-#include "image/image_jpeg.h"
+#include "pclxl/image/image_jpeg.h"
 
 #include <new>
 #include <vector>
 
-#include "colour/image_compression.h"
-#include "context/xl_devdata.h"
-#include "encoder/xl_tags.h"
-#include "geometry/path_operators.h"
-#include "image/image_blocks.h"
-#include "output/stream_writers.h"
-#include "state/state_operators.h"
+#include "module/colour/image_compression.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/geometry/path_operators.h"
+#include "pclxl/image/image_blocks.h"
+#include "pclxl/output/stream_writers.h"
+#include "pclxl/state/state_operators.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "image/image_turn.h"
+#include "pclxl/image/image_turn.h"
 
 #include <utility>
 
-#include "colour/colour_detection.h"
-#include "context/xl_devdata.h"
-#include "geometry/coordinate_frame.h"
+#include "module/colour/colour_detection.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/geometry/coordinate_frame.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Walks JPEG markers from SOI to the first frame header, reading only the
 // bytes that are there.
-#include "image/jpeg_markers.h"
+#include "pclxl/image/jpeg_markers.h"
 
 namespace {
 

@@ -1,15 +1,12 @@
-#include "image/private_escape_table.h"
+#include "pclxl/image/private_escape_table.h"
 
 #include <cstring>
 
-#include "context/xl_devdata.h"
-#include "settings/setting_helpers.h"
-#include "settings/setting_numbers.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
-
-constexpr uint16_t kSettingPlainGraphics = 1333;
-constexpr uint16_t kSettingColourLocked = 5202;
 constexpr uint32_t kLayoutFlagsWithoutEscape = 0x4 | 0x8;
 constexpr uint16_t kFirstJobOwnerFunction = 0x1110;
 constexpr uint16_t kLastJobOwnerFunction = 0x1116;
@@ -37,7 +34,7 @@ constexpr PrivateEscapeFunction kXlFunctions[] = {
 
 bool Refused(XlDevData* dev, uint16_t function) {
   if (function == kFunctionPageColourMode)
-    return dev->escape.colourDevice == 0 || ReadSettingNumber(dev, kSettingColourLocked) == 1 ||
+    return dev->escape.colourDevice == 0 || ReadSettingNumber(dev, SettingId::kColourLocked) == 1 ||
            CustomizeFlagIsNotChange(dev, "OutputColor") || dev->preConfigColorMode != 0;
   if (function >= kFirstJobOwnerFunction && function <= kLastJobOwnerFunction) return IsQvFeatureSetNotPs(dev) == 0;
   return false;
@@ -56,7 +53,7 @@ int IsQvFeatureSetNotPs(XlDevData* dev) {
 
 int XlLookupPrivateEscapeEntry(XlDevData* dev, uint16_t function, PrivateEscapeFunction* row) {
   if (dev == nullptr) return -1;
-  if (function == kFunctionDirectBlt && ReadSettingNumber(dev, kSettingPlainGraphics) != 0) return -1;
+  if (function == kFunctionDirectBlt && ReadSettingNumber(dev, SettingId::kPlainGraphicsCaps) != 0) return -1;
   const uint32_t version = dev->escape.interfaceVersion;
   if (version < kXlEscapeVersionLowest || version > kXlEscapeVersionHighest) return -1;
   for (const PrivateEscapeFunction& entry : kXlFunctions) {

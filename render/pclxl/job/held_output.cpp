@@ -1,15 +1,15 @@
-#include "job/held_output.h"
+#include "pclxl/job/held_output.h"
 
-#include "entry/module_services.h"
-#include "job/held_pages.h"
-#include "job/page_flow.h"
-#include "job/page_transform.h"
-#include "output/output_state.h"
-#include "pagestore/booklet_order.h"
-#include "pagestore/page_playback.h"
-#include "pagestore/page_store.h"
-#include "pagestore/poster_layout.h"
-#include "settings/capabilities.h"
+#include "module/entry/module_services.h"
+#include "pclxl/job/held_pages.h"
+#include "pclxl/job/page_flow.h"
+#include "pclxl/job/page_transform.h"
+#include "module/output/output_state.h"
+#include "module/pagestore/booklet_order.h"
+#include "module/pagestore/page_playback.h"
+#include "module/pagestore/page_store.h"
+#include "module/pagestore/poster_layout.h"
+#include "module/settings/capabilities.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ int Play(DEVDATA* devdata, uint32_t page, uint32_t flags, const PageMatrix* matr
   return ReplayStoredPage(dev, page, replay, kind, player, source);
 }
 
-int StartPage(DEVDATA* devdata, int flag) { return StartComposerPage(static_cast<XlDevData*>(devdata), flag); }
+int StartPage(DEVDATA* devdata, int flag) { return XlStartComposerPage(static_cast<XlDevData*>(devdata), flag); }
 
 int BlankPage(DEVDATA* devdata, uint16_t tray) { return InsertBlankSheet(static_cast<XlDevData*>(devdata), tray); }
 

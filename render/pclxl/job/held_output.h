@@ -3,8 +3,8 @@
 // core's page store, a poster sheet played as its tiles when it ends, a
 // held job's pages played once per copy at the document's end, all through
 // the core's page orders with this module's replay. 0, or -1 on failure.
-#include "context/xl_devdata.h"
-#include "output/document_output.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/output/document_output.h"
 
 // The replay and page start the core's page orders call for this module.
 extern const StoredPagePlayer kXlStoredPagePlayer;

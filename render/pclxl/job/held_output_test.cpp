@@ -2,7 +2,7 @@
 // blank back faces of duplex sheets and poster tiles, through the exports'
 // page and document ends, read back by the independent reader in strict
 // mode and drawn.
-#include "job/held_output.h"
+#include "pclxl/job/held_output.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +15,21 @@
 #include <string>
 #include <vector>
 
-#include "context/paper_records.h"
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "devicedata/device_data_test_files.h"
-#include "drawing/xl_brush.h"
-#include "encoder/xl_tags.h"
-#include "entry/module_services.h"
-#include "geometry/path_operators.h"
-#include "job/job_test_fixture.h"
-#include "job/page_flow.h"
-#include "job/xl_document.h"
-#include "output/page_store_file.h"
-#include "pagestore/page_store.h"
-#include "pxl_reader.h"
-#include "state/state_operators.h"
+#include "module/context/paper_records.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/devicedata/device_data_test_files.h"
+#include "pclxl/drawing/xl_brush.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "module/entry/module_services.h"
+#include "pclxl/geometry/path_operators.h"
+#include "pclxl/job/job_test_fixture.h"
+#include "pclxl/job/page_flow.h"
+#include "pclxl/job/xl_document.h"
+#include "module/output/page_store_file.h"
+#include "module/pagestore/page_store.h"
+#include "pclxl/testing/pxl_reader.h"
+#include "pclxl/state/state_operators.h"
 #include "velwin/module.h"
 
 namespace {
@@ -107,7 +107,7 @@ class HeldJobTest : public xl_job_testing::XlJobFixture {
   // `squares` of the caller.
   void Page(int n, const std::vector<std::pair<POINTL, POINTL>>& squares = {}) {
     ASSERT_TRUE(XlStartPage(&dev_));
-    ASSERT_EQ(PrepareDrawing(&dev_), 0);
+    ASSERT_EQ(XlPrepareDrawing(&dev_), 0);
     ASSERT_EQ(XlSetColorSpace(&dev_, kXlGray), 0);
     ASSERT_EQ(XlSetPenNull(&dev_), 0);
     ASSERT_EQ(XlSetBrushGray(&dev_, 0), 0);
@@ -436,7 +436,7 @@ TEST_F(HeldJobTest, EachSheetOfAutomaticColourIsMarkedByItsDrawing) {
     Open({{270, c.colourSetting}});
     for (int n = 0; n < 3; ++n) {
       ASSERT_TRUE(XlStartPage(&dev_));
-      ASSERT_EQ(PrepareDrawing(&dev_), 0);
+      ASSERT_EQ(XlPrepareDrawing(&dev_), 0);
       const uint8_t red[3] = {0x20, 0x20, 0xE0}, grey[3] = {0x80, 0x80, 0x80};  // blue first
       ASSERT_EQ(SetSolidColorPenBrush(&dev_, n == 1 ? red : grey, kXlTargetBrush, false), 1);
       ASSERT_EQ(XlSetPenNull(&dev_), 0);
@@ -513,7 +513,7 @@ TEST_F(HeldJobTest, ACoverPrintedByItselfGetsItsBlankBackFromTheCoverTray) {
     Open({{16, 2}, {404, 1}, {1340, c.partner ? 3 : 1}, {407, 4}, {457, 2}, {265, 1}});
     // The first page, with what the set-up found about the cover's paper.
     ASSERT_TRUE(XlStartPage(&dev_));
-    ASSERT_EQ(PrepareDrawing(&dev_), 0);
+    ASSERT_EQ(XlPrepareDrawing(&dev_), 0);
     if (c.marked) dev_.jobSettings.bookletCoverFlag = 1;
     if (c.refusedNow) dev_.pageLayout.outputPaper.duplexAllowed = 0;
     ASSERT_EQ(XlSetColorSpace(&dev_, kXlGray), 0);

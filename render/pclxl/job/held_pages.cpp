@@ -1,18 +1,18 @@
-#include "job/held_pages.h"
+#include "pclxl/job/held_pages.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_tags.h"
-#include "forms/form_overlay.h"
-#include "job/page_flow.h"
-#include "output/output_state.h"
-#include "output/page_index.h"
-#include "output/stream_writers.h"
-#include "pagestore/page_store.h"
-#include "state/state_operators.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/forms/form_overlay.h"
+#include "pclxl/job/page_flow.h"
+#include "module/output/output_state.h"
+#include "module/output/page_index.h"
+#include "pclxl/output/stream_writers.h"
+#include "module/pagestore/page_store.h"
+#include "pclxl/state/state_operators.h"
 
 namespace {
 

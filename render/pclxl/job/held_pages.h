@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "context/xl_devdata.h"
-#include "job/page_transform.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/job/page_transform.h"
 
 // Record types of a stored PCL XL page.
 inline constexpr uint16_t kXlRecordPageBegin = 0;

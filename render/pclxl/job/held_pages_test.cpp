@@ -2,7 +2,7 @@
 // the same page drawn directly draws; the replay writes what its flags ask
 // for, every transform, the raw bytes unchanged, and refuses a record of
 // the wrong size.
-#include "job/held_pages.h"
+#include "pclxl/job/held_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_tags.h"
-#include "geometry/path_operators.h"
-#include "job/job_start.h"
-#include "job/job_test_fixture.h"
-#include "job/page_flow.h"
-#include "output/page_index.h"
-#include "output/page_store_file.h"
-#include "output/stream_writers.h"
-#include "pagestore/page_store.h"
-#include "pxl_reader.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/geometry/path_operators.h"
+#include "pclxl/job/job_start.h"
+#include "pclxl/job/job_test_fixture.h"
+#include "pclxl/job/page_flow.h"
+#include "module/output/page_index.h"
+#include "module/output/page_store_file.h"
+#include "pclxl/output/stream_writers.h"
+#include "module/pagestore/page_store.h"
+#include "pclxl/testing/pxl_reader.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ class HeldPagesTest : public xl_job_testing::XlJobFixture {
   // The page as the flow writes it, recorded or direct.
   void WritePage() {
     ASSERT_EQ(BeginPageOrRecord(&dev_, kXlPageMonochrome, 1, 2, 0, 0), 0);
-    ASSERT_EQ(SetPageTransform(&dev_, kHalf), 0);
+    ASSERT_EQ(XlSetPageTransform(&dev_, kHalf), 0);
     Draw();
     ASSERT_EQ(WritePageEnd(&dev_), 0);
     ASSERT_EQ(WritePageEndRecord(&dev_), 0);
@@ -147,20 +147,20 @@ TEST_F(HeldPagesTest, EqualTransformsGoOutOnceDirectlyAndEveryTimeInAReplay) {
   // A page's first placement also narrows its clip to the image area:
   // these pages have had theirs, only transforms are counted.
   dev_.gs.printableClip = 1;
-  ASSERT_EQ(SetPageTransform(&dev_, kHalf), 0);
+  ASSERT_EQ(XlSetPageTransform(&dev_, kHalf), 0);
   const size_t once = Written().size();
   SetUp();
   dev_.gs.printableClip = 1;
-  ASSERT_EQ(SetPageTransform(&dev_, kHalf), 0);
-  ASSERT_EQ(SetPageTransform(&dev_, kHalf), 0);
+  ASSERT_EQ(XlSetPageTransform(&dev_, kHalf), 0);
+  ASSERT_EQ(XlSetPageTransform(&dev_, kHalf), 0);
   EXPECT_EQ(Written().size(), once);
 
   SetUp();
   dev_.gs.printableClip = 1;
   ASSERT_EQ(StartPageStore(&dev_, 0, 4), 0);
   ASSERT_EQ(BeginPageRecording(&dev_, 0, kXlPageMonochrome, kStoreTransformRecords), 0);
-  ASSERT_EQ(SetPageTransform(&dev_, kHalf), 0);
-  ASSERT_EQ(SetPageTransform(&dev_, kHalf), 0);
+  ASSERT_EQ(XlSetPageTransform(&dev_, kHalf), 0);
+  ASSERT_EQ(XlSetPageTransform(&dev_, kHalf), 0);
   ASSERT_EQ(EndPageRecording(&dev_, 0), 0);
   ASSERT_EQ(SetOutputMode(XlOutputState(&dev_), kOutputDump), 0);
   ASSERT_EQ(ReplayStoredPage(&dev_, 0, kXlReplayTransforms, kXlPageMonochrome, kXlIdentityMatrix, -1), 0);

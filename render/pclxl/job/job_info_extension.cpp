@@ -1,12 +1,13 @@
-#include "job/job_info_extension.h"
+#include "pclxl/job/job_info_extension.h"
 
 #include <string>
 #include <string_view>
 
-#include "context/xl_devdata.h"
-#include "job/option_keyword.h"
-#include "placement/setting_or_zero.h"
-#include "settings/setting_helpers.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/job/option_keyword.h"
+#include "module/placement/setting_or_zero.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -67,11 +68,11 @@ XlJobInfoExtension ReadJobInfoExtension(XlDevData* dev) {
   if (dev == nullptr || OptionKeyword(dev, "pfsst_PJLJobInfoCommentExtention") != "On") return e;
   const FinishingOptions options = ReadFinishingOptions(dev);
   e.on = 1;
-  e.shortEdge = SettingOrZero(dev, 7) == 2 ? 1 : 0;
+  e.shortEdge = SettingOrZero(dev, SettingId::kOrientation) == 2 ? 1 : 0;
   e.biFoldMultipleStaple = OptionKeyword(dev, "FoldingType") == "BiFoldAndStapleMultiple" ? 1 : 0;
-  e.finishingPosition = FinishingPosition(static_cast<int32_t>(SettingOrZero(dev, 326)), options);
-  e.value445 = static_cast<int32_t>(SettingOrZero(dev, 445) & 0xFF);
-  e.secondFolding = SecondFolding(static_cast<int32_t>(SettingOrZero(dev, 344)), options);
-  e.mixedSizePattern = SettingOrZero(dev, 1330) != 0 ? (options.secondFitted ? 3 : 2) : 1;
+  e.finishingPosition = FinishingPosition(static_cast<int32_t>(SettingOrZero(dev, SettingId::kStapleEdge)), options);
+  e.value445 = static_cast<int32_t>(SettingOrZero(dev, SettingId::kPunchHoles) & 0xFF);
+  e.secondFolding = SecondFolding(static_cast<int32_t>(SettingOrZero(dev, SettingId::kPunchEdge)), options);
+  e.mixedSizePattern = SettingOrZero(dev, SettingId::kMixedSizePattern) != 0 ? (options.secondFitted ? 3 : 2) : 1;
   return e;
 }

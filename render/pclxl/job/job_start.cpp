@@ -1,6 +1,6 @@
-#include "job/job_start.h"
+#include "pclxl/job/job_start.h"
 
-#include "job/job_flow.h"
+#include "module/job/job_flow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_operators.h"
-#include "encoder/xl_tags.h"
-#include "devicedata/device_data_set.h"
-#include "entry/common_exports.h"
-#include "job/job_flow.h"
-#include "job/print_job_info.h"
-#include "job/xl_job_settings.h"
-#include "output/stream_writers.h"
-#include "settings/setting_numbers.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_operators.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/entry/common_exports.h"
+#include "module/job/job_flow.h"
+#include "module/job/print_job_info.h"
+#include "pclxl/job/xl_job_settings.h"
+#include "pclxl/output/stream_writers.h"
+#include "module/settings/setting_numbers.h"
 #include "velwin/spooler.h"
 #include "velwin/sysinfo.h"
 #include "velwin/text.h"
@@ -95,7 +95,7 @@ XlCoverPage CoverPageOf(const BYTE* block, uint32_t blockCapacity) {
   return XlCoverPage{block + 8, count};
 }
 
-int SendJobHeaderOrTrailer(XlDevData* dev, int kind) {
+int XlSendJobHeaderOrTrailer(XlDevData* dev, int kind) {
   if (dev == nullptr || XlOutputState(dev) == nullptr) return -1;
   if (kind == kXlJobTrailer) {
     if (Put(dev, kUniversalExit) != 0) return -1;
@@ -143,7 +143,7 @@ int SendJobHeaderOrTrailer(XlDevData* dev, int kind) {
 
 int WritePclXlStreamHeader(XlDevData* dev) {
   if (dev == nullptr) return -1;
-  const uint32_t version = GetPdlVersion(dev);
+  const uint32_t version = XlGetPdlVersion(dev);
   char first[64];
   std::snprintf(first, sizeof first, ") HP-PCL XL;2;1;QVZTL2-%s,", VersionText(version).c_str());
   OSVERSIONINFOW os{};
@@ -230,7 +230,7 @@ std::u16string DeviceDataVersionText(XlDevData* dev) {
   return u"[" + path.substr(slash + 1) + u":" + hex(data != nullptr ? data->main.formatVersion : 0) + u":" +
          hex(data != nullptr ? data->companion.formatVersion : 0) + u"][" + hex(os.dwMajorVersion) + u":" +
          hex(os.dwMinorVersion) + u":" + hex(os.dwBuildNumber) + u":" + hex(os.dwPlatformId) + u":" + servicePack +
-         u"][" + hex(static_cast<uint32_t>(ReadSettingNumber(dev, 8205))) + u"]";
+         u"][" + hex(static_cast<uint32_t>(ReadSettingNumber(dev, SettingId::kFontOptions))) + u"]";
 }
 
 int SendVersionComments(XlDevData* dev) {
@@ -244,16 +244,16 @@ int SendVersionComments(XlDevData* dev) {
   return result != 0 ? -1 : 0;
 }
 
-int BeginJobOutput(XlDevData* dev, int) {
+int XlBeginJobOutput(XlDevData* dev, int) {
   if (dev == nullptr) return -1;
-  if (!FormJob(dev) && SendJobHeaderOrTrailer(dev, kXlJobHeader) != 0) return -1;
+  if (!FormJob(dev) && XlSendJobHeaderOrTrailer(dev, kXlJobHeader) != 0) return -1;
   if (WritePclXlStreamHeader(dev) != 0) return -1;
   if (!FormJob(dev) && (OpenPclXlSession(dev) != 0 || SendVersionComments(dev) != 0)) return -1;
   if (dev->xlJob.passThrough && SendPclXlComment(dev, "FPPT=01") != 0) return -1;
   return 0;
 }
 
-int EndJobOutput(XlDevData* dev) {
+int XlEndJobOutput(XlDevData* dev) {
   if (dev == nullptr) return -1;
   int result = SendLogComment(dev, u"EndJob", kXlLogElapsed);
   if (!FormJob(dev)) {
@@ -265,12 +265,12 @@ int EndJobOutput(XlDevData* dev) {
   FillPrintJobInfoRecord(dev, &tally);
   if (PrintJobInfoRecord* record = dev->jobInformation; record != nullptr) {
     record->pdl = kPdlTypePclXl;
-    const std::string version = VersionText(GetPdlVersion(dev));
+    const std::string version = VersionText(XlGetPdlVersion(dev));
     record->pdlVersion = {};
     version.copy(record->pdlVersion.data(), record->pdlVersion.size() - 1);
     record->passThrough = dev->xlJob.passThrough ? kInfoOn : kInfoOff;
     record->Flag(JobInfoItem::kPassThrough);
   }
-  if (!FormJob(dev)) result |= SendJobHeaderOrTrailer(dev, kXlJobTrailer);
+  if (!FormJob(dev)) result |= XlSendJobHeaderOrTrailer(dev, kXlJobTrailer);
   return result != 0 ? -1 : 0;
 }

@@ -5,7 +5,7 @@
 // and the log comments the page flow writes. 0, or -1 on failure.
 #include <cstdint>
 
-#include "context/xl_devdata.h"
+#include "pclxl/context/xl_devdata.h"
 
 inline constexpr int kXlJobHeader = 1;
 inline constexpr int kXlJobTrailer = 2;
@@ -15,9 +15,9 @@ inline constexpr int kXlLogRestartClock = 1;
 inline constexpr int kXlLogElapsed = 2;
 inline constexpr int kXlLogDateAndDocument = 4;
 
-int BeginJobOutput(XlDevData* dev, int jobIndex);
-int EndJobOutput(XlDevData* dev);
-int SendJobHeaderOrTrailer(XlDevData* dev, int kind);
+int XlBeginJobOutput(XlDevData* dev, int jobIndex);
+int XlEndJobOutput(XlDevData* dev);
+int XlSendJobHeaderOrTrailer(XlDevData* dev, int kind);
 int WritePclXlStreamHeader(XlDevData* dev);
 int OpenPclXlSession(XlDevData* dev);
 int SendVersionComments(XlDevData* dev);

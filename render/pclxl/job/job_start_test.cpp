@@ -1,18 +1,18 @@
 // The bytes of a job's start and end: the stream header line, the session,
 // the job header handed on unchanged, the cover page and the trailer; whole
 // jobs read back by the independent reader in strict mode.
-#include "job/job_start.h"
+#include "pclxl/job/job_start.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "job/job_test_fixture.h"
-#include "job/page_flow.h"
-#include "job/print_job_info.h"
+#include "pclxl/job/job_test_fixture.h"
+#include "pclxl/job/page_flow.h"
+#include "module/job/print_job_info.h"
 #include "jobheader/testing/pjl_checker.h"
-#include "pxl_reader.h"
+#include "pclxl/testing/pxl_reader.h"
 
 namespace {
 
@@ -69,9 +69,9 @@ TEST_F(JobStartTest, SessionBytesFollowResolutionAndErrorReporting) {
 TEST_F(JobStartTest, JobHeaderGoesOutUnchangedAndNoHeaderNoJob) {
   ReadSettings({});
   plugin_.SetJcl("");
-  EXPECT_EQ(BeginJobOutput(&dev_, 0), -1);
+  EXPECT_EQ(XlBeginJobOutput(&dev_, 0), -1);
   plugin_.SetJcl(kHeader);
-  ASSERT_EQ(SendJobHeaderOrTrailer(&dev_, kXlJobHeader), 0);
+  ASSERT_EQ(XlSendJobHeaderOrTrailer(&dev_, kXlJobHeader), 0);
   const Bytes written = Written();
   EXPECT_EQ(Text(written), kHeader) << "the failed start wrote nothing";
   const auto check = Qvpf::testing::CheckPjlHeader(Text(written), kStyleJobAttr, kPdlPcl);
@@ -119,8 +119,8 @@ TEST_F(JobStartTest, CoverPageIsTheSessionsFirstPageAndCountedOnce) {
   cover.insert(cover.end(), page.begin(), page.end());
   plugin_.SetCover(std::string(cover.begin(), cover.end()));
   ASSERT_EQ(CreatePrintJobInfoRecord(&dev_), 0);
-  ASSERT_EQ(BeginJobOutput(&dev_, 0), 0);
-  ASSERT_EQ(EndJobOutput(&dev_), 0);
+  ASSERT_EQ(XlBeginJobOutput(&dev_, 0), 0);
+  ASSERT_EQ(XlEndJobOutput(&dev_), 0);
   const Bytes written = Written();
   pxl_testing::Options options;
   options.mode = pxl_testing::Mode::kStrict;
@@ -151,8 +151,8 @@ TEST_F(JobStartTest, TrailerSaysWhetherDataMayPassThrough) {
     ReadSettings({{1358, c.setting}});
     plugin_.SetJcl(kHeader);
     ASSERT_EQ(CreatePrintJobInfoRecord(&dev_), 0);
-    ASSERT_EQ(BeginJobOutput(&dev_, 0), 0);
-    ASSERT_EQ(EndJobOutput(&dev_), 0);
+    ASSERT_EQ(XlBeginJobOutput(&dev_, 0), 0);
+    ASSERT_EQ(XlEndJobOutput(&dev_), 0);
     const std::string text = Text(Written());
     const std::string trailer = text.substr(text.rfind("\x1b%-12345X"));
     const auto check = Qvpf::testing::CheckPjlTrailer(trailer, kStyleJobAttr, kPdlPcl);
@@ -169,8 +169,8 @@ TEST_F(JobStartTest, TrailerSaysWhetherDataMayPassThrough) {
 TEST_F(JobStartTest, FormJobHasOnlyTheStreamHeaderAndItsComments) {
   ReadSettings({{336, 1}, {1358, 1}});
   plugin_.SetJcl(kHeader);
-  ASSERT_EQ(BeginJobOutput(&dev_, 0), 0);
-  ASSERT_EQ(EndJobOutput(&dev_), 0);
+  ASSERT_EQ(XlBeginJobOutput(&dev_, 0), 0);
+  ASSERT_EQ(XlEndJobOutput(&dev_), 0);
   const Bytes written = Written();
   EXPECT_EQ(plugin_.JclCalls(), 0);
   pxl_testing::Options options;

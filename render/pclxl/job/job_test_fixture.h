@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "colour/color_conversion.h"
-#include "context/xl_devdata.h"
-#include "devicedata/device_data_test_files.h"
-#include "drawing/image_queue.h"
-#include "job/page_transform.h"
-#include "job/print_job_info.h"
-#include "job/xl_job_settings.h"
-#include "output/output_state.h"
-#include "placement/page_layout_record.h"
-#include "state/state_operators.h"
-#include "testing/fake_velrender.h"
+#include "module/colour/color_conversion.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/devicedata/device_data_test_files.h"
+#include "module/drawing/image_queue.h"
+#include "pclxl/job/page_transform.h"
+#include "module/job/print_job_info.h"
+#include "pclxl/job/xl_job_settings.h"
+#include "module/output/output_state.h"
+#include "module/placement/page_layout_record.h"
+#include "pclxl/state/state_operators.h"
+#include "module/testing/fake_velrender.h"
 #include "velwin/paths.h"
 #include "velwin/testing/temp_root.h"
 
@@ -52,7 +52,7 @@ class XlJobFixture : public velwin::testing::SysRootTest {
     dev_.output.state.reset(new OutputState);
     ASSERT_EQ(OpenDumpFile(dev_.output.state.get(), dump_.c_str()), 0);
     ResetGraphicsStateCache(&dev_);
-    dev_.composer = CreatePageComposer(&dev_);
+    dev_.composer = XlCreatePageComposer(&dev_);
     dev_.jobPage = JobPageState{};
     dev_.jobPage.jobFlags = kJobDocumentOpen | kJobOutputBegun;
     // One upright A4 page a sheet at 600 dpi, 4.2 mm margins all round.
@@ -74,7 +74,7 @@ class XlJobFixture : public velwin::testing::SysRootTest {
   void ReadSettings(const FakeVelrender::ValueList& values) {
     plugin_.SetValues({{16, 1}, {295, 1}, {20, 600}, {21, 600}});
     plugin_.SetValues(values);
-    ASSERT_EQ(ReadJobSettings(&dev_, GetPdlVersion(&dev_)), 0);
+    ASSERT_EQ(XlReadJobSettings(&dev_, XlGetPdlVersion(&dev_)), 0);
   }
   Bytes Written() {
     EXPECT_EQ(CloseDumpFile(dev_.output.state.get()), 0);

@@ -2,8 +2,8 @@
 // The keyword the plug-in holds for an option of the description.
 #include <string>
 
-#include "context/xl_devdata.h"
-#include "settings/setting_helpers.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/settings/setting_helpers.h"
 
 // Empty when the plug-in has none.
 inline std::string OptionKeyword(XlDevData* dev, const char* feature) {

@@ -1,37 +1,36 @@
-#include "job/page_flow.h"
+#include "pclxl/job/page_flow.h"
 
 #include <cstdio>
 
-#include "devicedata/device_data_records.h"
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_operators.h"
-#include "encoder/xl_tags.h"
-#include "forms/form_job.h"
-#include "forms/form_overlay.h"
-#include "geometry/coordinate_frame.h"
-#include "entry/module_services.h"
-#include "job/held_output.h"
-#include "job/held_pages.h"
-#include "job/job_start.h"
-#include "job/page_placement.h"
-#include "job/page_transform.h"
-#include "job/print_job_info.h"
-#include "job/fax_transmission.h"
-#include "job/stored_document.h"
-#include "job/xl_document.h"
-#include "marks/xl_page_marks.h"
-#include "pagestore/page_store.h"
-#include "pagestore/poster_layout.h"
-#include "pagestore/paper_type_check.h"
-#include "placement/paper_feed.h"
-#include "placement/paper_source.h"
-#include "settings/setting_numbers.h"
+#include "module/devicedata/device_data_records.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_operators.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/forms/form_job.h"
+#include "pclxl/forms/form_overlay.h"
+#include "pclxl/geometry/coordinate_frame.h"
+#include "module/entry/module_services.h"
+#include "pclxl/job/held_output.h"
+#include "pclxl/job/held_pages.h"
+#include "pclxl/job/job_start.h"
+#include "pclxl/job/page_placement.h"
+#include "pclxl/job/page_transform.h"
+#include "module/job/print_job_info.h"
+#include "module/job/fax_transmission.h"
+#include "pclxl/job/stored_document.h"
+#include "pclxl/job/xl_document.h"
+#include "pclxl/marks/xl_page_marks.h"
+#include "module/pagestore/page_store.h"
+#include "module/pagestore/poster_layout.h"
+#include "module/pagestore/paper_type_check.h"
+#include "module/placement/paper_feed.h"
+#include "module/placement/paper_source.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
 constexpr int32_t kBlankPages = 0;
 constexpr int32_t kCoverInterposer = 2;  // cover mode: a blank cover sheet before the job
-constexpr uint16_t kSettingPageFrames = 1337;  // frames around the pages of a sheet  // the job information's page kind: a printed page
 
 // The page store records this page with records of the given kind.
 bool Recording(const XlDevData* dev, uint32_t marking) {
@@ -145,7 +144,7 @@ int BeginSheet(XlDevData* dev) {
   if (InsertListedSheets(dev) != 0) return -1;
   // BeginPage starts the printer's graphics state and page transform
   // afresh: nothing cached from the previous sheet may stand for them.
-  if (StartComposerPage(dev, 0) != 0) return -1;
+  if (XlStartComposerPage(dev, 0) != 0) return -1;
   if (BeginSheetRecording(dev) != 0) return -1;
   return BeginPageSetup(dev);
 }
@@ -205,7 +204,7 @@ int WriteBeginPage(XlDevData* dev, int colourKind, int mediaSource, int mediaSiz
   return result != 0 ? -1 : 0;
 }
 
-int BeginLogicalPage(XlDevData* dev) {
+int XlBeginLogicalPage(XlDevData* dev) {
   if (dev == nullptr) return -1;
   dev->jobPage.jobFlags |= kJobLogicalPageOpen;
   int result = SendElapsedLogComment(dev, u"StartPage");
@@ -214,12 +213,12 @@ int BeginLogicalPage(XlDevData* dev) {
   return result != 0 ? -1 : 0;
 }
 
-int EndLogicalPage(XlDevData* dev) {
+int XlEndLogicalPage(XlDevData* dev) {
   if (dev == nullptr) return -1;
   JobPageState& job = dev->jobPage;
   if (!HasJobFlags(dev, kJobLogicalPageOpen)) {
     if (dev->jobSettings.skipBlankPages) return 0;
-    if (PrepareDrawing(dev) != 0) return -1;
+    if (XlPrepareDrawing(dev) != 0) return -1;
     job.jobFlags &= ~kJobDrawingSeen;
   }
   int result = SendElapsedLogComment(dev, u"EndPage of Logical");
@@ -246,7 +245,7 @@ int EndSheet(XlDevData* dev) {
   if (dev == nullptr || HasJobFlags(dev, kJobLogicalPageOpen)) return -1;
   int result = 0;
   if (dev->jobSettings.poster && dev->jobSettings.posterCutMarks) result |= DrawCutMarks(dev);
-  if (ReadSettingNumber(dev, kSettingPageFrames) == 1) result |= DrawPageFrames(dev);
+  if (ReadSettingNumber(dev, SettingId::kNupFrames) == 1) result |= DrawPageFrames(dev);
   // A form job's recorded page ends with its page-end record alone (no
   // EndPage: a form has none).
   if (!dev->xlJob.formJob || Recording(dev, kStoreShowRecords)) result |= WritePageEnd(dev);
@@ -273,7 +272,7 @@ int FinishJob(XlDevData* dev) {
   int result = 0;
   if (HasJobFlags(dev, kJobLogicalPageOpen)) {
     result |= SendElapsedLogComment(dev, u"EndJob without EndPage");
-    result |= EndLogicalPage(dev);
+    result |= XlEndLogicalPage(dev);
   }
   if (HasJobFlags(dev, kJobSideOpen)) {
     result |= SendElapsedLogComment(dev, u"EndJob with left Nup");
@@ -300,7 +299,7 @@ int FinishJob(XlDevData* dev) {
   // kept for manual duplex that a change of paper cancelled.
   const bool cancelled = IsSelvorPlatform() && (job.passFlags & kPassManualDuplexCancelled);
   if (JobOutputDeferred(dev) || cancelled) {
-    result |= BeginJobOutput(dev, 0);
+    result |= XlBeginJobOutput(dev, 0);
     if (!InterposerCoverHeld(dev)) result |= WriteInterposerCover(dev);
   }
   const bool stored = dev->jobSettings.holdPages || dev->jobSettings.booklet;
@@ -310,13 +309,13 @@ int FinishJob(XlDevData* dev) {
   }
   // Held pages end each copy with the end sheet.
   if (!dev->jobSettings.holdPages) result |= InsertEndSheet(dev);
-  result |= EndJobOutput(dev);
+  result |= XlEndJobOutput(dev);
   return result != 0 ? -1 : 0;
 }
 
 }  // namespace
 
-int FinishDocument(XlDevData* dev) {
+int XlFinishDocument(XlDevData* dev) {
   if (dev == nullptr) return -1;
   const uint32_t flags = dev->jobPage.jobFlags;
   if ((flags & kJobAborted) || !(flags & kJobDocumentOpen)) return -1;
@@ -351,7 +350,7 @@ int InsertEndSheet(XlDevData* dev) {
   if (dev == nullptr) return -1;
   const JobSettings& s = dev->jobSettings;
   if (!s.closingInsertOn || dev->xlJob.formJob) return 0;
-  int result = StartComposerPage(dev, 0);
+  int result = XlStartComposerPage(dev, 0);
   result |= SeparatorStep(dev, s.closingInsertTray, kDuplexBackFace);
   result |= InsertBlankSheet(dev, s.closingInsertTray);
   return result != 0 ? -1 : 0;
@@ -362,7 +361,7 @@ int InsertBlankSheet(XlDevData* dev, uint16_t tray) {
   JobPageState& job = dev->jobPage;
   job.jobFlags |= kJobSideOpen;
   // The sheet starts the printer's page state afresh, as every sheet does.
-  int result = StartComposerPage(dev, 0);
+  int result = XlStartComposerPage(dev, 0);
   if (HasJobFlags(dev, kJobOutputBegun)) {
     job.jobFlags |= kJobBlankPage;
     const int source = QueryDeviceDataByte(dev, tray);
@@ -378,7 +377,7 @@ int InsertBlankSheet(XlDevData* dev, uint16_t tray) {
   } else {
     result = -1;
   }
-  result |= SetPageTransform(dev, kXlIdentityMatrix);
+  result |= XlSetPageTransform(dev, kXlIdentityMatrix);
   result |= SendPclXlComment(dev, "FPCC=00");
   result |= EndPageOperator(dev);
   result |= WritePageEndRecord(dev);

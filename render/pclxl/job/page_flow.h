@@ -4,8 +4,8 @@
 // end of the document. 0, or -1 on failure.
 #include <cstdint>
 
-#include "context/xl_devdata.h"
-#include "job/page_paper.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/job/page_paper.h"
 
 // Page colour kinds.
 inline constexpr int kXlPageMonochrome = 1;
@@ -27,14 +27,14 @@ int BeginPageSetup(XlDevData* dev);
 int BeginPageOrRecord(XlDevData* dev, int colourKind, int mediaSource, int mediaSize, float widthMm,
                       float heightMm);
 int WriteBeginPage(XlDevData* dev, int colourKind, int mediaSource, int mediaSize, float widthMm, float heightMm);
-int BeginLogicalPage(XlDevData* dev);
-int EndLogicalPage(XlDevData* dev);
+int XlBeginLogicalPage(XlDevData* dev);
+int XlEndLogicalPage(XlDevData* dev);
 int EndSheet(XlDevData* dev);
 // EndPage, or while the page is recorded PopGS and a page-end record.
 int WritePageEnd(XlDevData* dev);
 // An end-mark record when the page store asks for one.
 int WritePageEndRecord(XlDevData* dev);
-int FinishDocument(XlDevData* dev);
+int XlFinishDocument(XlDevData* dev);
 
 // A sheet with nothing drawn on it from `tray`, ended with "FPCC=00".
 int InsertBlankSheet(XlDevData* dev, uint16_t tray);

@@ -1,7 +1,7 @@
 // The page commands of a sheet: what BeginPage carries for each colour
 // kind, binding and media, the dual-colour comment, the page-size values
 // and the page end, read back by the independent reader in strict mode.
-#include "job/page_flow.h"
+#include "pclxl/job/page_flow.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_tags.h"
-#include "job/job_start.h"
-#include "job/job_test_fixture.h"
-#include "output/stream_writers.h"
-#include "pxl_reader.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/job/job_start.h"
+#include "pclxl/job/job_test_fixture.h"
+#include "pclxl/output/stream_writers.h"
+#include "pclxl/testing/pxl_reader.h"
 
 namespace {
 

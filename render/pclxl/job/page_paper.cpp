@@ -1,9 +1,9 @@
-#include "job/page_paper.h"
+#include "pclxl/job/page_paper.h"
 
 #include <memory>
 
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
 #include "velwin/devmode.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // The paper of a BeginPage: its media-size code for the paper of its
 // device-data record, or the custom size 'Q' with the paper's width and
 // height.
-#include "context/xl_devdata.h"
-#include "placement/page_layout_record.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/placement/page_layout_record.h"
 
 // The media-size code of a custom paper.
 inline constexpr int kXlCustomMediaSize = 'Q';

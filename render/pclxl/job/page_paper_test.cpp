@@ -1,16 +1,16 @@
 // The media size of a BeginPage from device data built for the test: a
 // paper of its record's size takes the record's code, any other paper goes
 // out as the size it is.
-#include "job/page_paper.h"
+#include "pclxl/job/page_paper.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "devicedata/device_data_test_files.h"
-#include "job/job_test_fixture.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/devicedata/device_data_test_files.h"
+#include "pclxl/job/job_test_fixture.h"
 
 namespace {
 

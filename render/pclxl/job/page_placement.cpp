@@ -1,7 +1,7 @@
-#include "job/page_placement.h"
+#include "pclxl/job/page_placement.h"
 
-#include "placement/page_matrix.h"
-#include "placement/paper_feed.h"
+#include "module/placement/page_matrix.h"
+#include "module/placement/paper_feed.h"
 
 int ComputePageMatrix(XlDevData* dev, XlMatrix* matrix) {
   if (dev == nullptr || matrix == nullptr) return -1;
@@ -19,10 +19,10 @@ int SetLogicalPageTransform(XlDevData* dev) {
   // their tiles or half when they are played: they are recorded as drawn,
   // as the RQTM module records them.
   const JobSettings& s = dev->jobSettings;
-  if (s.poster || (s.booklet && !dev->pageLayout.halfSheetMode)) return SetPageTransform(dev, kXlIdentityMatrix);
+  if (s.poster || (s.booklet && !dev->pageLayout.halfSheetMode)) return XlSetPageTransform(dev, kXlIdentityMatrix);
   XlMatrix matrix = kXlIdentityMatrix;
   if (ComputePageMatrix(dev, &matrix) != 0) return -1;
-  return SetPageTransform(dev, matrix);
+  return XlSetPageTransform(dev, matrix);
 }
 
 int BindingDirection(const XlDevData* dev) {

@@ -2,13 +2,13 @@
 // Where a logical page lands on the sheet: the page matrix of its N-up
 // cell and side from the core's placement, sent as the page transform.
 // 0, or -1 on failure.
-#include "context/xl_devdata.h"
-#include "job/page_transform.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/job/page_transform.h"
 
 // The device matrix of the sheet's current logical page.
 int ComputePageMatrix(XlDevData* dev, XlMatrix* matrix);
 // ComputePageMatrix, or the identity for a page that is drawn on the sheet
-// as it stands; then SetPageTransform.
+// as it stands; then XlSetPageTransform.
 int SetLogicalPageTransform(XlDevData* dev);
 
 // The binding direction the FPDD job command tells the printer (1 to 4, 0

@@ -1,12 +1,12 @@
-#include "job/page_transform.h"
+#include "pclxl/job/page_transform.h"
 
 #include <cstring>
 
-#include "entry/module_services.h"
-#include "geometry/coordinate_frame.h"
-#include "job/held_pages.h"
-#include "pagestore/page_store.h"
-#include "state/state_operators.h"
+#include "module/entry/module_services.h"
+#include "pclxl/geometry/coordinate_frame.h"
+#include "pclxl/job/held_pages.h"
+#include "module/pagestore/page_store.h"
+#include "pclxl/state/state_operators.h"
 
 namespace {
 
@@ -18,14 +18,14 @@ bool SheetOpen(const XlDevData* dev) {
 
 }  // namespace
 
-std::unique_ptr<XlPageComposer> CreatePageComposer(XlDevData* dev) {
+std::unique_ptr<XlPageComposer> XlCreatePageComposer(XlDevData* dev) {
   auto composer = std::make_unique<XlPageComposer>();
   composer->owner = dev;
   composer->output = XlOutputState(dev);
   return composer;
 }
 
-int StartComposerPage(XlDevData* dev, int reset) {
+int XlStartComposerPage(XlDevData* dev, int reset) {
   if (dev == nullptr || dev->composer == nullptr) return -1;
   XlPageComposer* composer = dev->composer.get();
   if (reset) {
@@ -46,7 +46,7 @@ int ComposerPageStart(XlPageComposer* composer) {
   return 0;
 }
 
-int SetPageTransform(XlDevData* dev, const XlMatrix& matrix) {
+int XlSetPageTransform(XlDevData* dev, const XlMatrix& matrix) {
   if (dev == nullptr || dev->composer == nullptr) return -1;
   if (!SheetOpen(dev)) return 0;
   const uint32_t store = dev->jobPage.pageStoreState;

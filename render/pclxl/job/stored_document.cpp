@@ -1,25 +1,25 @@
-#include "job/stored_document.h"
+#include "pclxl/job/stored_document.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "encoder/xl_operators.h"
-#include "forms/form_overlay.h"
-#include "job/fax_cover_page.h"
-#include "job/fax_jobs.h"
-#include "job/fax_transmission.h"
-#include "job/held_output.h"
-#include "job/job_start.h"
-#include "job/page_flow.h"
-#include "job/page_paper.h"
-#include "job/page_transform.h"
-#include "job/print_job_info.h"
-#include "job/xl_document.h"
-#include "placement/page_matrix.h"
-#include "placement/paper_feed.h"
-#include "text/fax_cover_runs.h"
+#include "pclxl/encoder/xl_operators.h"
+#include "pclxl/forms/form_overlay.h"
+#include "module/job/fax_cover_page.h"
+#include "module/job/fax_jobs.h"
+#include "module/job/fax_transmission.h"
+#include "pclxl/job/held_output.h"
+#include "pclxl/job/job_start.h"
+#include "pclxl/job/page_flow.h"
+#include "pclxl/job/page_paper.h"
+#include "pclxl/job/page_transform.h"
+#include "module/job/print_job_info.h"
+#include "pclxl/job/xl_document.h"
+#include "module/placement/page_matrix.h"
+#include "module/placement/paper_feed.h"
+#include "pclxl/text/fax_cover_runs.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 
@@ -35,7 +35,7 @@ int SetCoverTransform(XlDevData* dev) {
   const PageLayout& layout = dev->pageLayout;
   PageMatrix m;
   if (NupPageMatrix(layout, 0, 0, SideMatrixOptions(dev, layout, 0), &m) != 0) return -1;
-  return SetPageTransform(dev, XlMatrix{m.a, m.b, m.c, m.d, m.e, m.f});
+  return XlSetPageTransform(dev, XlMatrix{m.a, m.b, m.c, m.d, m.e, m.f});
 }
 
 // What the page holds: the cover form, then the destination's texts.
@@ -64,7 +64,7 @@ int WriteCoverSheet(XlDevData* dev, const FaxDestinationRecord& destination) {
   JobPageState& job = dev->jobPage;
   int size = 0;
   float widthMm = 0.0f, heightMm = 0.0f;
-  if (StartComposerPage(dev, 0) != 0 ||
+  if (XlStartComposerPage(dev, 0) != 0 ||
       GetXlPaperDimensionsMm(dev, dev->pageLayout.outputPaper, &size, &widthMm, &heightMm) != 0)
     return -1;
   job.pageSetupMode = kPageSetupNormalPages;
@@ -108,13 +108,13 @@ XlDevData* Xl(DEVDATA* devdata) { return static_cast<XlDevData*>(devdata); }
 
 int BeginDestination(DEVDATA* devdata, int index) {
   RestoreJobCounts(Xl(devdata));
-  return BeginJobOutput(Xl(devdata), index);
+  return XlBeginJobOutput(Xl(devdata), index);
 }
 int CoverOfDestination(DEVDATA* devdata, const FaxDestinationRecord& destination) {
   return WriteStoredDocumentPage(Xl(devdata), destination);
 }
 int HeldPagesOfDestination(DEVDATA* devdata) { return OutputHeldCopies(Xl(devdata)); }
-int EndDestination(DEVDATA* devdata) { return EndJobOutput(Xl(devdata)); }
+int EndDestination(DEVDATA* devdata) { return XlEndJobOutput(Xl(devdata)); }
 
 }  // namespace
 

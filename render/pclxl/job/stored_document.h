@@ -3,8 +3,8 @@
 // a page of this module, and the held document sent once per destination,
 // each destination after the first in a raw job of its own. 0, or -1 on
 // failure.
-#include "context/xl_devdata.h"
-#include "job/fax_destination.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/job/fax_destination.h"
 
 // A fax with its own cover paper: its pages are held and sent per
 // destination at the document's end.

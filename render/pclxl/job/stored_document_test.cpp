@@ -4,7 +4,7 @@
 // its own trailer, read back by the independent PJL checker and PCL XL
 // reader; destinations that cannot be read or opened fail the document's
 // end while the others go out whole.
-#include "job/stored_document.h"
+#include "pclxl/job/stored_document.h"
 
 #include <gtest/gtest.h>
 
@@ -15,27 +15,27 @@
 #include <string>
 #include <vector>
 
-#include "colour/color_conversion.h"
-#include "context/paper_records.h"
-#include "context/work_files.h"
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "drawing/image_queue.h"
-#include "encoder/xl_tags.h"
-#include "forms/form_test_bytes.h"
-#include "entry/module_services.h"
-#include "geometry/path_operators.h"
-#include "job/fax_destination.h"
-#include "job/job_test_fixture.h"
-#include "job/page_flow.h"
-#include "job/xl_document.h"
+#include "module/colour/color_conversion.h"
+#include "module/context/paper_records.h"
+#include "module/context/work_files.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/drawing/image_queue.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/forms/form_test_bytes.h"
+#include "module/entry/module_services.h"
+#include "pclxl/geometry/path_operators.h"
+#include "module/job/fax_destination.h"
+#include "pclxl/job/job_test_fixture.h"
+#include "pclxl/job/page_flow.h"
+#include "pclxl/job/xl_document.h"
 #include "jobheader/testing/pjl_checker.h"
-#include "pxl_reader.h"
-#include "state/state_operators.h"
-#include "testing/fake_velrender.h"
-#include "testing/fax_block.h"
-#include "testing/printer_fixture.h"
-#include "text/device_fonts.h"
+#include "pclxl/testing/pxl_reader.h"
+#include "pclxl/state/state_operators.h"
+#include "module/testing/fake_velrender.h"
+#include "module/testing/fax_block.h"
+#include "module/testing/printer_fixture.h"
+#include "pclxl/text/device_fonts.h"
 #include "velwin/memory.h"
 #include "velwin/paths.h"
 
@@ -95,7 +95,7 @@ class StoredDocumentTest : public PrinterFixture {
     }
   }
   void TearDown() override {
-    ResetJobState(&dev_);
+    XlResetJobState(&dev_);
     FreePrintJobInfoRecord(&dev_);
     FreeColorConversion(ColorObjectsOf(&dev_));
     dev_.colourObjects = nullptr;
@@ -136,7 +136,7 @@ class StoredDocumentTest : public PrinterFixture {
   // Page n: a square whose place tells the page.
   void Page(int n) {
     ASSERT_TRUE(XlStartPage(&dev_));
-    ASSERT_EQ(PrepareDrawing(&dev_), 0);
+    ASSERT_EQ(XlPrepareDrawing(&dev_), 0);
     ASSERT_EQ(XlSetColorSpace(&dev_, kXlGray), 0);
     ASSERT_EQ(XlSetPenNull(&dev_), 0);
     ASSERT_EQ(XlSetBrushGray(&dev_, 0), 0);
@@ -147,8 +147,8 @@ class StoredDocumentTest : public PrinterFixture {
   // The document's end (its result), then every job the printer received,
   // in job order.
   int Finish(std::vector<std::string>* jobs) {
-    const int result = FinishDocument(&dev_);
-    ResetJobState(&dev_);
+    const int result = XlFinishDocument(&dev_);
+    XlResetJobState(&dev_);
     dev_.flags &= ~kDevDataDocumentOpen;
     EndPagePrinter(printer_);
     EndDocPrinter(printer_);
@@ -395,7 +395,7 @@ TEST_F(StoredDocumentTest, ACoverOnlyFaxWithoutItsCoverPaperIsRefused) {
   dev_.faxRequest.coverPaperGiven = 0;
   dev_.faxRequest.coverOnly = 1;
   ASSERT_TRUE(XlStartPage(&dev_));
-  EXPECT_EQ(PrepareDrawing(&dev_), -1);
+  EXPECT_EQ(XlPrepareDrawing(&dev_), -1);
   EXPECT_NE(dev_.jobPage.jobFlags & kJobAborted, 0u);
   std::vector<std::string> jobs;
   EXPECT_EQ(Finish(&jobs), -1);

@@ -1,52 +1,50 @@
-#include "job/xl_document.h"
+#include "pclxl/job/xl_document.h"
 
 #include <cstring>
 
-#include "colour/image_compression.h"
-#include "colour/xl_colour_object.h"
-#include "download/font_download.h"
-#include "drawing/image_queue.h"
-#include "drawing/xl_queued_images.h"
-#include "entry/common_exports.h"
-#include "image/direct_image.h"
-#include "image/image_jpeg.h"
-#include "entry/module_locks.h"
-#include "entry/escape_state.h"
-#include "entry/module_services.h"
-#include "job/document.h"
-#include "job/document_objects.h"
-#include "job/held_output.h"
-#include "job/job_flow.h"
-#include "job/job_start.h"
-#include "job/page_flow.h"
-#include "job/page_placement.h"
-#include "job/page_setup.h"
-#include "job/page_transform.h"
-#include "job/print_job_info.h"
-#include "job/stored_document.h"
-#include "job/xl_job_settings.h"
-#include "output/output_state.h"
-#include "placement/page_layout.h"
-#include "pagestore/paper_type_check.h"
-#include "placement/paper_source.h"
-#include "settings/setting_access.h"
-#include "settings/setting_helpers.h"
-#include "settings/setting_numbers.h"
-#include "devicedata/device_data_records.h"
+#include "module/colour/image_compression.h"
+#include "pclxl/colour/xl_colour_object.h"
+#include "pclxl/download/font_download.h"
+#include "module/drawing/image_queue.h"
+#include "pclxl/drawing/xl_queued_images.h"
+#include "module/entry/common_exports.h"
+#include "pclxl/image/direct_image.h"
+#include "pclxl/image/image_jpeg.h"
+#include "module/entry/module_locks.h"
+#include "module/entry/escape_state.h"
+#include "module/entry/module_services.h"
+#include "module/job/document.h"
+#include "module/job/document_objects.h"
+#include "pclxl/job/held_output.h"
+#include "module/job/job_flow.h"
+#include "pclxl/job/job_start.h"
+#include "pclxl/job/page_flow.h"
+#include "pclxl/job/page_placement.h"
+#include "module/job/page_setup.h"
+#include "pclxl/job/page_transform.h"
+#include "module/job/print_job_info.h"
+#include "pclxl/job/stored_document.h"
+#include "pclxl/job/xl_job_settings.h"
+#include "module/output/output_state.h"
+#include "module/placement/page_layout.h"
+#include "module/pagestore/paper_type_check.h"
+#include "module/placement/paper_source.h"
+#include "module/settings/setting_access.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
+#include "module/devicedata/device_data_records.h"
 
 namespace {
 
 constexpr WORD kJobOwnerSettingId = 850;
-constexpr uint16_t kSettingImageCompression = 330;
-constexpr uint16_t kSettingPosterOrBooklet = 321;
 constexpr FLONG kEndDocAbort = 1;  // ED_ABORTDOC
 
 // Whether the settings ask for another page layout (pages a sheet, poster
 // or booklet) than the job started with: a reset during the document.
 bool PageLayoutChanged(XlDevData* dev) {
   const JobSettings& job = dev->jobSettings;
-  const int64_t kind = ReadSettingNumber(dev, kSettingPosterOrBooklet);
-  const int64_t pages = ReadSettingNumber(dev, kSettingPagesPerSheet);
+  const int64_t kind = ReadSettingNumber(dev, SettingId::kPageComposeType);
+  const int64_t pages = ReadSettingNumber(dev, SettingId::kNupPages);
   return pages != job.pagesPerSheet || (kind == 1) != (job.poster != 0) || (kind == 2) != (job.booklet != 0);
 }
 
@@ -61,7 +59,7 @@ int PrepareJobState(XlDevData* dev) {
   if (dev == nullptr) return -1;
   dev->jobSettings = JobSettings{};
   dev->xlJob = XlJobExtras{};
-  const int read = ReadJobSettings(dev, GetPdlVersion(dev));
+  const int read = XlReadJobSettings(dev, XlGetPdlVersion(dev));
   dev->pageLayout = PageLayout{};
   dev->jobPage = JobPageState{};
   dev->output.state.reset(new OutputState);
@@ -74,16 +72,16 @@ int PrepareJobState(XlDevData* dev) {
   return read != 0 ? -1 : 0;
 }
 
-int BeginDocument(XlDevData* dev, const WCHAR* documentName) {
+int XlBeginDocument(XlDevData* dev, const WCHAR* documentName) {
   if (dev == nullptr) return -1;
   dev->jobPage.jobFlags &= ~kJobAborted;
-  dev->composer = CreatePageComposer(dev);
+  dev->composer = XlCreatePageComposer(dev);
   dev->output.player = &kXlStoredPagePlayer;
   dev->output.queuedImages = XlOutputQueuedImages;
   // The job's image compression (setting 330) travels with the image
   // scratch file, which the device context made.
   if (auto* scratch = static_cast<ImageScratchFile*>(dev->imageScratchFile); scratch != nullptr)
-    scratch->method = XlCompressionModeForSetting(ReadSettingNumber(dev, kSettingImageCompression), false);
+    scratch->method = XlCompressionModeForSetting(ReadSettingNumber(dev, SettingId::kImageCompression), false);
   int result = 0;
   // Without the record the trailer only lacks its comment lines.
   CreatePrintJobInfoRecord(dev);
@@ -113,14 +111,14 @@ int SetUpJobPage(XlDevData* dev) {
   FillJobManagement(dev);
   {
     const ScopedTmbMode tmbMode(dev);
-    if (ReadJobSettings(dev, GetPdlVersion(dev)) != 0) ok = false;
+    if (XlReadJobSettings(dev, XlGetPdlVersion(dev)) != 0) ok = false;
   }
   dev->jobSettings.documentName = kept.documentName;
   // A fax sent once per destination plays all its pages for each.
   if (SendsStoredDocument(dev)) dev->jobSettings.holdPages = 1;
   PageLayout& layout = dev->pageLayout;
   int64_t resolution = 0;
-  ReadSettingNumber(dev, 20, &resolution);
+  ReadSettingNumber(dev, SettingId::kResolutionX, &resolution);
   layout.resolutionX = layout.resolutionY = resolution < 1 ? 600 : static_cast<uint16_t>(resolution);
   if (ReadCurrentPaper(dev, FormOfPaper(dev->documentPaper), nullptr, &layout, nullptr) != 0) ok = false;
   ReadPaperRecord(FormOfPaper(dev->outputPaper), nullptr, &layout.outputPaper);
@@ -144,23 +142,23 @@ int SetUpJobPage(XlDevData* dev) {
   return ok ? 0 : -1;
 }
 
-int BeginPageOutput(XlDevData* dev) {
+int XlBeginPageOutput(XlDevData* dev) {
   if (dev == nullptr || HasJobFlags(dev, kJobAborted) || !HasJobFlags(dev, kJobDocumentOpen)) return -1;
   dev->jobPage.jobFlags |= kJobOutputBegun;
   int result = SetUpJobPage(dev);
   // A job kept for the end holds its pages until then.
   const bool stored = dev->jobSettings.holdPages || dev->jobSettings.booklet;
   if (result == 0 && JobOutputDeferred(dev) && !stored) result = -1;
-  if (result == 0) result |= StartComposerPage(dev, 1);
+  if (result == 0) result |= XlStartComposerPage(dev, 1);
   // A form job writes its job start into the form file at the end.
   if (result == 0 && FirstCoverRefused(dev)) result = -1;
   if (result == 0 && !JobOutputDeferred(dev) && !dev->xlJob.formJob) {
-    result |= BeginJobOutput(dev, 0);
+    result |= XlBeginJobOutput(dev, 0);
     if (result == 0) result |= WriteFirstCoverPage(dev);
   }
   if (result == 0 && (!JobOutputDeferred(dev) || InterposerCoverHeld(dev))) result |= WriteInterposerCover(dev);
   if (result != 0) {
-    AbortDocument(dev);
+    XlAbortDocument(dev);
     return -1;
   }
   return 0;
@@ -193,38 +191,38 @@ int ApplyPageGeometry(XlDevData* dev) {
   return result != 0 ? -1 : 0;
 }
 
-int EnsurePageStarted(XlDevData* dev) {
+int XlEnsurePageStarted(XlDevData* dev) {
   if (dev == nullptr || dev->composer == nullptr || HasJobFlags(dev, kJobAborted) || !HasJobFlags(dev, kJobDocumentOpen) ||
       HasJobFlags(dev, kJobLogicalPageOpen))
     return -1;
   if (!(dev->flags & kDevDataCacheValid)) FillSettingCache(dev, 1);
   int result = 0;
   if (!HasJobFlags(dev, kJobOutputBegun)) {
-    result |= BeginPageOutput(dev);
+    result |= XlBeginPageOutput(dev);
     if (HasJobFlags(dev, kJobAborted)) return -1;
   }
   if (result == 0) result |= ApplyPageGeometry(dev);
   if (result == 0 && !HasJobFlags(dev, kJobSideOpen)) result |= BeginSheet(dev);
-  if (result == 0) result |= BeginLogicalPage(dev);
-  if (result != 0) AbortDocument(dev);
+  if (result == 0) result |= XlBeginLogicalPage(dev);
+  if (result != 0) XlAbortDocument(dev);
   return result != 0 ? -1 : 0;
 }
 
-int PrepareDrawing(XlDevData* dev) {
+int XlPrepareDrawing(XlDevData* dev) {
   if (dev == nullptr || HasJobFlags(dev, kJobAborted) || !HasJobFlags(dev, kJobDocumentOpen)) {
     if (dev != nullptr) dev->flags |= kDevDataDocumentFailed;
     return -1;
   }
   dev->jobPage.jobFlags |= kJobDrawingSeen;
   if (dev->jobPage.stampMode) return 0;
-  if (!HasJobFlags(dev, kJobLogicalPageOpen) && EnsurePageStarted(dev) != 0) {
+  if (!HasJobFlags(dev, kJobLogicalPageOpen) && XlEnsurePageStarted(dev) != 0) {
     dev->flags |= kDevDataDocumentFailed;
     return -1;
   }
   return 0;
 }
 
-int ReleaseJobResources(XlDevData* dev) {
+int XlReleaseJobResources(XlDevData* dev) {
   if (dev == nullptr) return -1;
   ReleaseJobResources(static_cast<DEVDATA*>(dev));
   dev->composer.reset();
@@ -234,16 +232,16 @@ int ReleaseJobResources(XlDevData* dev) {
   return 0;
 }
 
-int AbortDocument(XlDevData* dev) {
+int XlAbortDocument(XlDevData* dev) {
   if (dev == nullptr || HasJobFlags(dev, kJobAborted) || !HasJobFlags(dev, kJobDocumentOpen)) return -1;
   dev->jobPage.jobFlags |= kJobAborted;
   if (OutputState* state = XlOutputState(dev); state != nullptr) FlushOutputBuffer(state);
-  const int result = ReleaseJobResources(dev);
+  const int result = XlReleaseJobResources(dev);
   dev->jobPage.jobFlags &= ~(kJobDocumentOpen | kJobOutputBegun | kJobSideOpen | kJobLogicalPageOpen);
   return result;
 }
 
-int ResetJobState(XlDevData* dev) {
+int XlResetJobState(XlDevData* dev) {
   if (dev == nullptr) return -1;
   DropPendingDirectImage(dev);
   dev->jobPage.jobFlags = 0;
@@ -253,7 +251,7 @@ int ResetJobState(XlDevData* dev) {
     if (state->mode != kOutputNone) CloseOutput(state);
     dev->output.state.reset();
   }
-  return ReleaseJobResources(dev);
+  return XlReleaseJobResources(dev);
 }
 
 BOOL XlStartDoc(XlDevData* dev, const WCHAR* documentName, DWORD jobId) {
@@ -261,7 +259,7 @@ BOOL XlStartDoc(XlDevData* dev, const WCHAR* documentName, DWORD jobId) {
   dev->flags |= kDevDataDocumentOpen;
   if (jobId != 0) dev->jobId = jobId;
   if (dev->flags & kDevDataJobCarriedIn) return TRUE;
-  if (PrepareJobState(dev) != 0 || BeginDocument(dev, documentName) != 0) {
+  if (PrepareJobState(dev) != 0 || XlBeginDocument(dev, documentName) != 0) {
     dev->flags |= kDevDataDocumentFailed;
     return FALSE;
   }
@@ -285,8 +283,8 @@ BOOL XlSendPage(XlDevData* dev) {
   if (HasJobFlags(dev, kJobOutputBegun) && FlushImageQueue(dev, false) != 0) ok = FALSE;
   if (HasJobFlags(dev, kJobAborted) || dev->composer == nullptr) {
     ok = FALSE;
-  } else if (EndLogicalPage(dev) != 0) {
-    AbortDocument(dev);
+  } else if (XlEndLogicalPage(dev) != 0) {
+    XlAbortDocument(dev);
     ok = FALSE;
   }
   dev->flags &= ~kDevDataPageStarted;
@@ -298,16 +296,16 @@ BOOL XlEndDoc(XlDevData* dev, FLONG flags) {
   RemoveAllDownloadedFonts(dev);  // a failed write shows in the document's end
   BOOL result = TRUE;
   if (flags & kEndDocAbort) {
-    AbortDocument(dev);
+    XlAbortDocument(dev);
   } else if ((dev->flags & kDevDataPageStarted) || HasJobFlags(dev, kJobDrawingSeen) || HasJobFlags(dev, kJobOutputBegun)) {
     // A job whose end failed (a form file that could not be written, the
     // last pages lost) is reported, not left as printed.
-    if (FinishDocument(dev) != 0) {
-      AbortDocument(dev);
+    if (XlFinishDocument(dev) != 0) {
+      XlAbortDocument(dev);
       result = FALSE;
     }
   }
-  ResetJobState(dev);
+  XlResetJobState(dev);
   dev->flags &= ~(kDevDataDocumentOpen | kDevDataPageStarted | kDevDataJobCarriedIn);
   return result;
 }

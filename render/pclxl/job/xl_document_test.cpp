@@ -2,7 +2,7 @@
 // no trailer, a document without pages writes nothing, a normal end closes
 // the open page and frames the job; the first StartPage of a job empties
 // the downloaded-font list; the page's end removes the page's fonts.
-#include "job/xl_document.h"
+#include "pclxl/job/xl_document.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +10,16 @@
 #include <iterator>
 #include <string>
 
-#include "colour/image_compression.h"
-#include "download/font_download.h"
-#include "download/truetype_test_fonts.h"
-#include "image/image_jpeg.h"
-#include "job/job_start.h"
-#include "settings/setting_numbers.h"
-#include "job/job_test_fixture.h"
-#include "job/page_flow.h"
-#include "pxl_reader.h"
-#include "pxl_tags.h"
+#include "module/colour/image_compression.h"
+#include "pclxl/download/font_download.h"
+#include "pclxl/download/truetype_test_fonts.h"
+#include "pclxl/image/image_jpeg.h"
+#include "pclxl/job/job_start.h"
+#include "module/settings/setting_numbers.h"
+#include "pclxl/job/job_test_fixture.h"
+#include "pclxl/job/page_flow.h"
+#include "pclxl/testing/pxl_reader.h"
+#include "pclxl/testing/pxl_tags.h"
 
 namespace {
 
@@ -37,10 +37,10 @@ class DocumentEndTest : public xl_job_testing::XlJobFixture {
     ReadSettings({});
     plugin_.SetJcl(kHeader);
     dev_.flags |= kDevDataDocumentOpen | kDevDataPageStarted;
-    ASSERT_EQ(BeginJobOutput(&dev_, 0), 0);
+    ASSERT_EQ(XlBeginJobOutput(&dev_, 0), 0);
     dev_.jobPage.jobFlags |= kJobSideOpen;
     ASSERT_EQ(WriteBeginPage(&dev_, kXlPageMonochrome, 1, 2, 0, 0), 0);
-    ASSERT_EQ(BeginLogicalPage(&dev_), 0);
+    ASSERT_EQ(XlBeginLogicalPage(&dev_), 0);
   }
   // The dump once the document's end has dropped the output state.
   Bytes DumpAfterEnd() {
@@ -159,7 +159,7 @@ TEST_F(BeginDocumentTest, KeepsTheJobsCompressionModeWithTheImageScratchFile) {
     dev_.imageScratchFile = CreateImageScratchFile(nullptr);
     ASSERT_NE(dev_.imageScratchFile, nullptr);
     ReadSettings({{330, c.setting}});
-    BeginDocument(&dev_, u"doc");
+    XlBeginDocument(&dev_, u"doc");
     EXPECT_EQ(XlJobCompressionMode(&dev_), c.mode);
     FreePrintJobInfoRecord(&dev_);
   }

@@ -1,17 +1,18 @@
-#include "job/xl_job_settings.h"
+#include "pclxl/job/xl_job_settings.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "entry/common_exports.h"
-#include "entry/module_services.h"
-#include "job/job_info_extension.h"
-#include "job/option_keyword.h"
-#include "placement/setting_or_zero.h"
-#include "settings/setting_helpers.h"
+#include "module/entry/common_exports.h"
+#include "module/entry/module_services.h"
+#include "pclxl/job/job_info_extension.h"
+#include "pclxl/job/option_keyword.h"
+#include "module/placement/setting_or_zero.h"
+#include "module/settings/setting_helpers.h"
 #include "velwin/sysinfo.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -52,69 +53,69 @@ int32_t ReadJobType(XlDevData* dev) {
 }
 
 bool ReadLayout(XlDevData* dev, JobSettings* job) {
-  job->greyTolerance = Flag(dev, 1289);
-  switch (SettingOrZero(dev, 270)) {
+  job->greyTolerance = Flag(dev, SettingId::kGreyTolerance);
+  switch (SettingOrZero(dev, SettingId::kOutputColor)) {
     case 0: case 4: case 5: case 6: case 7: case 8: case 9: job->colorMode = kJobColorAuto; break;
     case 1: job->colorMode = kJobColorMono; break;
     case 2: job->colorMode = kJobColorColor; break;
     case 3: job->colorMode = job->greyTolerance ? kJobColorAuto : kJobColorColor; break;
     default: return false;
   }
-  switch (SettingOrZero(dev, 16)) {
+  switch (SettingOrZero(dev, SettingId::kDuplex)) {
     case 1: job->duplex = 1; break;
     case 2: case 3: job->duplex = 2; break;
     default: return false;
   }
-  const int64_t pages = SettingOrZero(dev, 295);
+  const int64_t pages = SettingOrZero(dev, SettingId::kNupPages);
   if (pages != 1 && pages != 2 && pages != 4 && pages != 8 && pages != 9 && pages != 16 && pages != 32) return false;
   job->pagesPerSheet = static_cast<uint16_t>(pages);
-  const int64_t kind = SettingOrZero(dev, 321);
+  const int64_t kind = SettingOrZero(dev, SettingId::kPageComposeType);
   if (kind < 0 || kind > 2) return false;
   job->poster = kind == 1;
   job->booklet = kind == 2;
   if (job->poster) {
-    switch (SettingOrZero(dev, 296)) {
+    switch (SettingOrZero(dev, SettingId::kPosterTiles)) {
       case 258: job->posterTilesX = 2; job->posterTilesY = 1; break;
       case 514: job->posterTilesX = job->posterTilesY = 2; break;
       case 771: job->posterTilesX = job->posterTilesY = 3; break;
       case 1028: job->posterTilesX = job->posterTilesY = 4; break;
       default: return false;
     }
-    job->posterCutMarks = Flag(dev, 1285);
+    job->posterCutMarks = Flag(dev, SettingId::kPosterCutMarks);
   }
   if (job->booklet) {
     int64_t mode = 0;
-    if (!ReadSettingNumberAs(dev, 446, Qvpf::kSettingByte, 1, &mode) || mode < 0 || mode > 2) return false;
+    if (!ReadSettingNumberAs(dev, SettingId::kBookletDivide, Qvpf::kSettingByte, 1, &mode) || mode < 0 || mode > 2) return false;
     job->signatureMode = static_cast<int32_t>(mode);
-    if (mode == 1) job->sheetsPerSignature = static_cast<uint16_t>(SettingOrZero(dev, 4364));
-    if (mode == 2) job->sheetsPerSignature = static_cast<uint16_t>(SettingOrZero(dev, 323));
+    if (mode == 1) job->sheetsPerSignature = static_cast<uint16_t>(SettingOrZero(dev, SettingId::kAutoDivideThreshold));
+    if (mode == 2) job->sheetsPerSignature = static_cast<uint16_t>(SettingOrZero(dev, SettingId::kBookletThreshold));
   }
-  job->customPaper = Is(dev, 262, 267) && job->pagesPerSheet == 1 && !job->booklet;
-  job->skipBlankPages = Flag(dev, 1334);
+  job->customPaper = Is(dev, SettingId::kOutputPaperSize, 267) && job->pagesPerSheet == 1 && !job->booklet;
+  job->skipBlankPages = Flag(dev, SettingId::kSkipBlankPages);
   return true;
 }
 
 bool ReadCover(XlDevData* dev, JobSettings* job) {
   const bool interposer = AttributeTrue(dev, "*CapSupport_INTERPOSER_BY_PDL:");
   if (IsSelvorPlatform() && IsTunmoPlatform()) {
-    job->coverTray = static_cast<uint16_t>(SettingOrZero(dev, 407));
-    if (!interposer || !Is(dev, 404, 1)) return true;
-    switch (SettingOrZero(dev, 1340)) {
+    job->coverTray = static_cast<uint16_t>(SettingOrZero(dev, SettingId::kInterposerCoverTray));
+    if (!interposer || !Is(dev, SettingId::kInterposerCover, 1)) return true;
+    switch (SettingOrZero(dev, SettingId::kInterposerCoverKind)) {
       case 0: job->coverMode = 2; return true;
       case 1: job->coverMode = 1; return true;
       case 3: job->coverMode = 3; return true;
       default: return false;
     }
   }
-  if (interposer && Is(dev, 404, 1)) {
-    job->coverMode = Flag(dev, 1340) ? 1 : 2;
-    job->coverTray = static_cast<uint16_t>(SettingOrZero(dev, 407));
+  if (interposer && Is(dev, SettingId::kInterposerCover, 1)) {
+    job->coverMode = Flag(dev, SettingId::kInterposerCoverKind) ? 1 : 2;
+    job->coverTray = static_cast<uint16_t>(SettingOrZero(dev, SettingId::kInterposerCoverTray));
     return true;
   }
-  const int64_t mode = SettingOrZero(dev, 332);
+  const int64_t mode = SettingOrZero(dev, SettingId::kCoverMode);
   if (mode < 0 || mode > 2) return false;
   job->coverMode = static_cast<int32_t>(mode);
-  job->coverTray = static_cast<uint16_t>(SettingOrZero(dev, 333));
+  job->coverTray = static_cast<uint16_t>(SettingOrZero(dev, SettingId::kCoverTray));
   return true;
 }
 
@@ -127,20 +128,20 @@ bool StringSet(XlDevData* dev, uint16_t id) {
 // flags: values the core and the encoder read from the block.
 void ReadSheetsAndMarks(XlDevData* dev, JobSettings* job) {
   const bool interposer = AttributeTrue(dev, "*CapSupport_INTERPOSER_BY_PDL:");
-  if (interposer && Is(dev, 405, 1)) {
+  if (interposer && Is(dev, SettingId::kInterposerClosing, 1)) {
     job->closingInsertOn = 1;
-    job->closingInsertTray = static_cast<uint16_t>(SettingOrZero(dev, 408));
+    job->closingInsertTray = static_cast<uint16_t>(SettingOrZero(dev, SettingId::kClosingInsertTray));
   }
-  if (interposer && Is(dev, 406, 1)) {
+  if (interposer && Is(dev, SettingId::kInterposerInsertList, 1)) {
     job->insertListOn = 1;
-    job->insertListTray = static_cast<uint16_t>(SettingOrZero(dev, 409));
+    job->insertListTray = static_cast<uint16_t>(SettingOrZero(dev, SettingId::kInsertListTray));
     for (std::size_t i = 0; i < kInsertedSheetSlots; ++i)
       job->insertSheets[i] = static_cast<uint16_t>(SettingOrZero(dev, static_cast<uint16_t>(1834 + i)));
   }
-  if (StringSet(dev, 297) && (StringSet(dev, 299) || StringSet(dev, 1857))) {
-    (Flag(dev, 1288) ? job->stampKindA : job->stampKindB) = 1;
-    job->stampValue = static_cast<int32_t>(SettingOrZero(dev, 1286));
-    job->stampPattern = static_cast<int32_t>(SettingOrZero(dev, 1287));
+  if (StringSet(dev, SettingId::kStampName) && (StringSet(dev, SettingId::kStampText) || StringSet(dev, SettingId::kStampFont))) {
+    (Flag(dev, SettingId::kStampKind) ? job->stampKindA : job->stampKindB) = 1;
+    job->stampValue = static_cast<int32_t>(SettingOrZero(dev, SettingId::kStampValue));
+    job->stampPattern = static_cast<int32_t>(SettingOrZero(dev, SettingId::kWatermarkTransparency));
   }
   for (std::size_t i = 0; i < kHeaderFooterItems; ++i) {
     // An item that is off has no place (0 would repeat it over the page).
@@ -155,8 +156,8 @@ void ReadSheetsAndMarks(XlDevData* dev, JobSettings* job) {
   }
   job->bookletHeaderFooterSwitch = job->headerFooterItemsOn && job->booklet && job->pagesPerSheet == 1 &&
                                    AttributeTrue(dev, "*CapSupport_SWITCH_BOOKLET_HEADERFOOTER:");
-  job->borderless = Is(dev, 383, 1);
-  job->customMargins = Is(dev, 387, 1);
+  job->borderless = Is(dev, SettingId::kMargins, 1);
+  job->customMargins = Is(dev, SettingId::kUserMargins, 1);
 }
 
 // Booklet finishing by the job header: booklet kind 1 on a device that
@@ -167,10 +168,10 @@ void ReadBookletFinishing(XlDevData* dev, JobSettings* job) {
   const bool combo = AttributeTrue(dev, "*CapSupport_COMBO_BKLT_FINISHING:", &present);
   int64_t finishing = 0;
   if (combo) {
-    ReadSettingNumberAs(dev, 465, Qvpf::kSettingByte, 1, &finishing);
+    ReadSettingNumberAs(dev, SettingId::kFoldStapleMultiple, Qvpf::kSettingByte, 1, &finishing);
     job->bookletFinishingByJcl = finishing == 2;
   } else {
-    job->bookletFinishingByJcl = Flag(dev, 1328);
+    job->bookletFinishingByJcl = Flag(dev, SettingId::kBookletFinishingByJcl);
   }
 }
 
@@ -185,13 +186,13 @@ void ReadDualColour(XlDevData* dev, XlJobExtras* xl) {
 
 }  // namespace
 
-uint32_t GetPdlVersion(XlDevData* dev) {
+uint32_t XlGetPdlVersion(XlDevData* dev) {
   if (dev == nullptr) return kXlPdlVersionLowest;
-  const auto raw = static_cast<uint32_t>(SettingOrZero(dev, 8205));
+  const auto raw = static_cast<uint32_t>(SettingOrZero(dev, SettingId::kFontOptions));
   return std::clamp(raw, kXlPdlVersionLowest, kXlPdlVersionHighest);
 }
 
-int ReadJobSettings(XlDevData* dev, uint32_t pdlVersion) {
+int XlReadJobSettings(XlDevData* dev, uint32_t pdlVersion) {
   if (dev == nullptr) return -1;
   if (pdlVersion < kXlPdlVersionLowest || pdlVersion > kXlPdlVersionHighest) return -1;
   JobSettings* job = &dev->jobSettings;
@@ -206,39 +207,39 @@ int ReadJobSettings(XlDevData* dev, uint32_t pdlVersion) {
   if (!ReadLayout(dev, job) || !ReadCover(dev, job)) return -1;
   ReadSheetsAndMarks(dev, job);
   ReadBookletFinishing(dev, job);
-  xl->fprsA = Is(dev, 485, 1) ? 1 : 0;
-  xl->fprsB = Is(dev, 1294, 1) ? 1 : 0;
-  xl->formJob = Is(dev, 336, 1) ? 1 : 0;
-  job->nupValue326 = static_cast<uint16_t>(SettingOrZero(dev, 326));
-  job->nupValue344 = static_cast<uint16_t>(SettingOrZero(dev, 344));
-  job->copies = static_cast<uint16_t>(SettingOrZero(dev, 12));
-  job->collate = Is(dev, 18, 1) ? 1 : 0;
-  job->setting1320On = Is(dev, 1320, 1) ? 1 : 0;
+  xl->fprsA = Is(dev, SettingId::kFprsA, 1) ? 1 : 0;
+  xl->fprsB = Is(dev, SettingId::kFillGraphicsMode, 1) ? 1 : 0;
+  xl->formJob = Is(dev, SettingId::kPrintTypeForm, 1) ? 1 : 0;
+  job->nupValue326 = static_cast<uint16_t>(SettingOrZero(dev, SettingId::kStapleEdge));
+  job->nupValue344 = static_cast<uint16_t>(SettingOrZero(dev, SettingId::kPunchEdge));
+  job->copies = static_cast<uint16_t>(SettingOrZero(dev, SettingId::kCopies));
+  job->collate = Is(dev, SettingId::kCollate, 1) ? 1 : 0;
+  job->setting1320On = Is(dev, SettingId::kTonerSave, 1) ? 1 : 0;
   // The driver makes the copies only where the printer does not.
-  bool printerCopies = SettingOrZero(dev, 8206) != 0;
-  if (IsSelvorPlatform()) printerCopies = SettingOrZero(dev, 8206) != 0 && SettingOrZero(dev, 1344) != 0;
+  bool printerCopies = SettingOrZero(dev, SettingId::kPrinterCopies) != 0;
+  if (IsSelvorPlatform()) printerCopies = SettingOrZero(dev, SettingId::kPrinterCopies) != 0 && SettingOrZero(dev, SettingId::kPrinterCopiesPair) != 0;
   job->driverCollation = job->copies != 1 && job->collate && !printerCopies;
   // Setting 1312: the sheets go out last first (the core's order of the
   // held pages); a duplex job's lone front gets a blank back, so that the
   // reversed sheets still pair their pages.
-  job->reverseOrder = Flag(dev, 1312) ? 1 : 0;
+  job->reverseOrder = Flag(dev, SettingId::kReverseOrder) ? 1 : 0;
   if (IsSelvorPlatform())
-    job->manualDuplex = job->duplex == 2 && OptionKeyword(dev, "pfsst_ManualDuplex") == "True" && SettingOrZero(dev, 1365) != 0;
+    job->manualDuplex = job->duplex == 2 && OptionKeyword(dev, "pfsst_ManualDuplex") == "True" && SettingOrZero(dev, SettingId::kManualDuplex) != 0;
   const bool tmbData = !dev->jobManagement.first.empty() || !dev->jobManagement.second.empty();
-  job->tmbMode = Flag(dev, 1339) && tmbData;
+  job->tmbMode = Flag(dev, SettingId::kTmbMode) && tmbData;
   job->holdPages =
       job->driverCollation || job->reverseOrder || job->tmbMode || (IsSelvorPlatform() && job->manualDuplex);
   job->jobOutputAtEnd = job->bookletFinishingByJcl || job->tmbMode;
-  xl->orientationComment = SettingOrZero(dev, 5149) != 0 && !xl->formJob;
+  xl->orientationComment = SettingOrZero(dev, SettingId::kOrientationComment) != 0 && !xl->formJob;
   job->jobType = ReadJobType(dev);
   job->pclNewSection = AttributeTrue(dev, "*CapSupport_PCL_NEWSECTION_COMMAND:");
   ReadDualColour(dev, xl);
   static constexpr Word kMethods[] = {{"Type1", 1}, {"Type2", 3}, {"Type3", 2}, {"Type4", 0}};
   job->transparencyMethod = Lookup(OptionKeyword(dev, "TransparentProcessMethod"), kMethods, 0);
-  xl->passThrough = Flag(dev, 1358);
-  xl->errorReport = Flag(dev, 1336);
-  xl->resolutionX = static_cast<uint16_t>(SettingOrZero(dev, 20));
-  xl->resolutionY = static_cast<uint16_t>(SettingOrZero(dev, 21));
+  xl->passThrough = Flag(dev, SettingId::kPassThrough);
+  xl->errorReport = Flag(dev, SettingId::kErrorReport);
+  xl->resolutionX = static_cast<uint16_t>(SettingOrZero(dev, SettingId::kResolutionX));
+  xl->resolutionY = static_cast<uint16_t>(SettingOrZero(dev, SettingId::kResolutionY));
   xl->infoExtension = ReadJobInfoExtension(dev);
   return 0;
 }

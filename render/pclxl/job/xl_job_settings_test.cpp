@@ -1,6 +1,6 @@
 // The job settings of a PCL XL job: values the reader rejects, and the
 // decisions the job and page flow read from the block.
-#include "job/xl_job_settings.h"
+#include "pclxl/job/xl_job_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "job/job_test_fixture.h"
+#include "pclxl/job/job_test_fixture.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ class XlJobSettingsTest : public xl_job_testing::XlJobFixture {
     plugin_.SetValues(values);
     dev_.jobSettings = JobSettings{};
     dev_.xlJob = XlJobExtras{};
-    return ReadJobSettings(&dev_, GetPdlVersion(&dev_));
+    return XlReadJobSettings(&dev_, XlGetPdlVersion(&dev_));
   }
 };
 
@@ -89,9 +89,9 @@ TEST_F(XlJobSettingsTest, PdlVersionIsClampedToThePclXlRange) {
   } cases[] = {{0, 0x02000000}, {0x01020013, 0x02000000}, {0x02000005, 0x02000005}, {0x03000000, 0x02010000}};
   for (const Case& c : cases) {
     plugin_.SetValue(8205, c.setting);
-    EXPECT_EQ(GetPdlVersion(&dev_), c.version) << c.setting;
+    EXPECT_EQ(XlGetPdlVersion(&dev_), c.version) << c.setting;
   }
-  EXPECT_EQ(ReadJobSettings(&dev_, 0x03000000), -1) << "a version outside the range is refused";
+  EXPECT_EQ(XlReadJobSettings(&dev_, 0x03000000), -1) << "a version outside the range is refused";
 }
 
 }  // namespace
@@ -139,7 +139,7 @@ TEST_F(JobInfoExtensionTest, FinishingPositionsFollowTheOptions) {
     for (const auto& [feature, option] : c.options) plugin_.SetOption(feature, option);
     plugin_.SetValues({{16, 1}, {295, 1}, {326, c.fold326}, {344, c.fold344}});
     dev_.xlJob = XlJobExtras{};
-    ASSERT_EQ(ReadJobSettings(&dev_, GetPdlVersion(&dev_)), 0);
+    ASSERT_EQ(XlReadJobSettings(&dev_, XlGetPdlVersion(&dev_)), 0);
     const XlJobInfoExtension& e = dev_.xlJob.infoExtension;
     EXPECT_EQ(e.on, c.expected.on);
     EXPECT_EQ(e.finishingPosition, c.expected.finishingPosition);
@@ -168,7 +168,7 @@ TEST_F(JobInfoExtensionTest, TheOtherItemsComeFromTheirSettings) {
     plugin_.SetOption("FitToOrientation", "On");
     plugin_.SetValues({{16, 1}, {295, 1}, {7, c.orientation}, {445, c.byte445}, {1330, c.mixed1330}});
     dev_.xlJob = XlJobExtras{};
-    ASSERT_EQ(ReadJobSettings(&dev_, GetPdlVersion(&dev_)), 0);
+    ASSERT_EQ(XlReadJobSettings(&dev_, XlGetPdlVersion(&dev_)), 0);
     const XlJobInfoExtension& e = dev_.xlJob.infoExtension;
     EXPECT_EQ(e.shortEdge, c.expected.shortEdge);
     EXPECT_EQ(e.biFoldMultipleStaple, c.expected.biFoldMultipleStaple);

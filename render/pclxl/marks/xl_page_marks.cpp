@@ -1,24 +1,22 @@
 // Page marks through the PCL XL state and path operators; the lines
 // themselves come from the core's mark geometry.
-#include "marks/xl_page_marks.h"
+#include "pclxl/marks/xl_page_marks.h"
 
-#include "context/xl_devdata.h"
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_tags.h"
-#include "geometry/coordinate_frame.h"
-#include "geometry/path_operators.h"
-#include "pagestore/page_marks.h"
-#include "placement/page_matrix.h"
-#include "settings/setting_numbers.h"
-#include "state/state_operators.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/geometry/coordinate_frame.h"
+#include "pclxl/geometry/path_operators.h"
+#include "module/pagestore/page_marks.h"
+#include "module/placement/page_matrix.h"
+#include "module/settings/setting_numbers.h"
+#include "pclxl/state/state_operators.h"
 
 namespace {
 
-constexpr BYTE kXlOpPaintPath = 0x86;
 constexpr BYTE kRoundCap = 1;
 constexpr BYTE kRoundJoin = 1;
 constexpr BYTE kRopSourceOnly = 0xF0;
-constexpr uint16_t kSettingResolutionX = 20;
 constexpr float kIdentity[6] = {1, 0, 0, 1, 0, 0};
 
 int32_t QuarterPoint(uint16_t resolution) { return static_cast<int32_t>((resolution == 0 ? 600 : resolution) * 0.25 / 72); }
@@ -32,7 +30,7 @@ int SetMarkPen(XlDevData* dev, bool dashed) {
   result |= XlSetLineCap(dev, kRoundCap);
   result |= XlSetLineJoin(dev, kRoundJoin);
   if (dashed) {
-    int32_t resolution = ReadSettingNumber(dev, kSettingResolutionX);
+    int32_t resolution = ReadSettingNumber(dev, SettingId::kResolutionX);
     if (resolution <= 0) resolution = layout.resolutionX == 0 ? 600 : layout.resolutionX;
     const uint16_t dash[2] = {static_cast<uint16_t>(resolution / 15 % 256), static_cast<uint16_t>(resolution / 60 % 256)};
     result |= XlSetLineDash(dev, 2, dash, 0);

@@ -5,7 +5,7 @@
 // its place on the sheet.
 #include <cstdint>
 
-#include "placement/page_layout_record.h"
+#include "module/placement/page_layout_record.h"
 
 struct XlDevData;
 

@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "marks/xl_page_marks.h"
-#include "placement/page_matrix.h"
-#include "pxl_reader.h"
-#include "pxl_test_streams.h"
-#include "settings/setting_numbers.h"
-#include "state/state_operators.h"
-#include "testing/test_sink.h"
+#include "pclxl/marks/xl_page_marks.h"
+#include "module/placement/page_matrix.h"
+#include "pclxl/testing/pxl_reader.h"
+#include "pclxl/testing/pxl_test_streams.h"
+#include "module/settings/setting_numbers.h"
+#include "pclxl/state/state_operators.h"
+#include "pclxl/testing/test_sink.h"
 
 namespace {
 

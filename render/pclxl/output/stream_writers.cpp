@@ -1,12 +1,12 @@
 // The PCL XL stream's writers over the core's output state: values go in
 // little-endian order through the state's buffer, which passes a value or
 // block that does not fit straight to the destination after a flush.
-#include "output/stream_writers.h"
+#include "pclxl/output/stream_writers.h"
 
 #include <bit>
 
-#include "context/xl_devdata.h"
-#include "output/output_state.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/output/output_state.h"
 
 namespace {
 

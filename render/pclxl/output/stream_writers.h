@@ -4,7 +4,7 @@
 // the length) on success, -1 on failure.
 #include <cstdint>
 
-#include "pagestore/page_store.h"
+#include "module/pagestore/page_store.h"
 #include "velwin/win_types.h"
 
 struct XlDevData;

@@ -1,6 +1,6 @@
 // The writers on the core's output state: little-endian values, the
 // buffer's edge, closed output, and the record headers of stored pages.
-#include "output/stream_writers.h"
+#include "pclxl/output/stream_writers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <iterator>
 #include <string>
 
-#include "context/xl_devdata.h"
-#include "output/output_state.h"
-#include "output/page_store_file.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/output/output_state.h"
+#include "module/output/page_store_file.h"
 #include "velwin/module.h"
 #include "velwin/msgbox.h"
 #include "velwin/paths.h"

@@ -8,16 +8,16 @@
 #include <iterator>
 #include <string>
 
-#include "context/xl_devdata.h"
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_operators.h"
-#include "encoder/xl_tags.h"
-#include "geometry/coordinate_frame.h"
-#include "geometry/path_operators.h"
-#include "output/output_state.h"
-#include "pxl_reader.h"
-#include "pxl_test_streams.h"
-#include "state/state_operators.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_operators.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/geometry/coordinate_frame.h"
+#include "pclxl/geometry/path_operators.h"
+#include "module/output/output_state.h"
+#include "pclxl/testing/pxl_reader.h"
+#include "pclxl/testing/pxl_test_streams.h"
+#include "pclxl/state/state_operators.h"
 #include "velwin/paths.h"
 #include "velwin/testing/temp_root.h"
 

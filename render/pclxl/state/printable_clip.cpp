@@ -1,10 +1,10 @@
-#include "state/printable_clip.h"
+#include "pclxl/state/printable_clip.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "placement/page_matrix.h"
-#include "state/state_operators.h"
+#include "module/placement/page_matrix.h"
+#include "pclxl/state/state_operators.h"
 
 namespace {
 

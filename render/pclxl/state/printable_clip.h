@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "context/xl_devdata.h"
+#include "pclxl/context/xl_devdata.h"
 
 // The image area in the coordinates of page matrix `matrix` (m11, m12,
 // m21, m22, dx, dy; the one last sent when null): left, top, right,

@@ -2,14 +2,14 @@
 // page a sheet, a turned N-up cell, a mirror, a fractional offset), the
 // rectangle sent covers every pixel of the sheet's image area and reaches
 // less than one page unit past it.
-#include "state/printable_clip.h"
+#include "pclxl/state/printable_clip.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "testing/test_sink.h"
+#include "pclxl/testing/test_sink.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "state/state_operators.h"
+#include "pclxl/state/state_operators.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "context/xl_devdata.h"
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_tags.h"
-#include "geometry/coordinate_frame.h"
-#include "job/held_pages.h"
-#include "pagestore/page_store.h"
-#include "state/printable_clip.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/geometry/coordinate_frame.h"
+#include "pclxl/job/held_pages.h"
+#include "module/pagestore/page_store.h"
+#include "pclxl/state/printable_clip.h"
 
 namespace {
 

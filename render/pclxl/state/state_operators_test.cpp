@@ -1,12 +1,12 @@
-#include "state/state_operators.h"
+#include "pclxl/state/state_operators.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "geometry/coordinate_frame.h"
-#include "testing/test_sink.h"
+#include "pclxl/geometry/coordinate_frame.h"
+#include "pclxl/testing/test_sink.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "testing/test_sink.h"
+#include "pclxl/testing/test_sink.h"
 
 #include <cstring>
 
-#include "output/stream_writers.h"
-#include "state/state_operators.h"
+#include "pclxl/output/stream_writers.h"
+#include "pclxl/state/state_operators.h"
 
 namespace xltest {
 

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "context/xl_devdata.h"
+#include "pclxl/context/xl_devdata.h"
 
 namespace xltest {
 

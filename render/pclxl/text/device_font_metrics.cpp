@@ -1,4 +1,4 @@
-#include "text/device_font_metrics.h"
+#include "pclxl/text/device_font_metrics.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "entry/common_exports.h"
-#include "text/device_font_record.h"
+#include "module/entry/common_exports.h"
+#include "pclxl/text/device_font_record.h"
 #include "velwin/winddi.h"
 
 inline constexpr uint32_t kXlDeviceFontMetricsVersion = 0x10000;

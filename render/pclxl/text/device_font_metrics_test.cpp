@@ -1,10 +1,10 @@
-#include "text/device_font_metrics.h"
+#include "pclxl/text/device_font_metrics.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "text/font_name_table.h"
+#include "pclxl/text/font_name_table.h"
 
 namespace {
 

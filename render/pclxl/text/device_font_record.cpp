@@ -1,4 +1,4 @@
-#include "text/device_font_record.h"
+#include "pclxl/text/device_font_record.h"
 
 #include <algorithm>
 #include <cstring>

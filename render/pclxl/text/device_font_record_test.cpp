@@ -1,4 +1,4 @@
-#include "text/device_font_record.h"
+#include "pclxl/text/device_font_record.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <iterator>
 #include <string>
 
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "devicedata/font_metrics.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/devicedata/font_metrics.h"
 #include "velwin/testing/temp_root.h"
 
 namespace {

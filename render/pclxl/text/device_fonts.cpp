@@ -1,20 +1,21 @@
-#include "text/device_fonts.h"
+#include "pclxl/text/device_fonts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string_view>
 
-#include "context/xl_devdata.h"
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "entry/common_exports.h"
-#include "settings/setting_helpers.h"
-#include "text/font_name_table.h"
-#include "text/font_match.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/entry/common_exports.h"
+#include "module/settings/setting_helpers.h"
+#include "pclxl/text/font_name_table.h"
+#include "pclxl/text/font_match.h"
 #include "velwin/gdi.h"
 #include "velwin/text.h"
 #include "velwin/window.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -179,9 +180,9 @@ bool ResidentAdvanceWidths(const XlDeviceFontMetrics& metrics, XFORMOBJ* xform, 
 int FillDefaultDeviceFont(XlDevData* dev, LOGFONTW* font) {
   if (dev == nullptr || font == nullptr) return 0;
   int64_t id = 0, tenths = 0, resolution = 0;
-  if (!ReadSettingNumber(dev, 384, &id)) return 0;
-  ReadSettingNumber(dev, 385, &tenths);
-  ReadSettingNumber(dev, 20, &resolution);
+  if (!ReadSettingNumber(dev, SettingId::kDefaultDeviceFont, &id)) return 0;
+  ReadSettingNumber(dev, SettingId::kDefaultFontSize, &tenths);
+  ReadSettingNumber(dev, SettingId::kResolutionX, &resolution);
   char option[32] = {};
   ReadOptionString(dev, "pfsst_NotAppFontType", option, sizeof option);
   std::u16string face;

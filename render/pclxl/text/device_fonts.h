@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "text/device_font_entry.h"
-#include "text/device_font_metrics.h"
-#include "text/device_font_record.h"
-#include "text/font_match.h"
+#include "pclxl/text/device_font_entry.h"
+#include "pclxl/text/device_font_metrics.h"
+#include "pclxl/text/device_font_record.h"
+#include "pclxl/text/font_match.h"
 #include "velwin/devmode.h"
 
 struct DeviceDataSet;

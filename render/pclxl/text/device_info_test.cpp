@@ -1,7 +1,7 @@
 // The device information of a PCL XL device context over the sample
 // model's device data: which resident fonts the engine is offered, the
 // default fonts, and the refusal when no default font can be made.
-#include "context/xl_device_info.h"
+#include "pclxl/context/xl_device_info.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "devicedata/device_data_set.h"
-#include "drawing/xl_drawing_fixture.h"
-#include "text/device_fonts.h"
+#include "module/devicedata/device_data_set.h"
+#include "pclxl/drawing/xl_drawing_fixture.h"
+#include "pclxl/text/device_fonts.h"
 
 namespace {
 

@@ -1,20 +1,19 @@
-#include "text/fax_cover_runs.h"
+#include "pclxl/text/fax_cover_runs.h"
 
 #include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "encoder/xl_tags.h"
-#include "settings/setting_helpers.h"
-#include "state/state_operators.h"
-#include "text/device_fonts.h"
-#include "text/send_text_run.h"
-#include "text/text_run_state.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "module/settings/setting_helpers.h"
+#include "pclxl/state/state_operators.h"
+#include "pclxl/text/device_fonts.h"
+#include "pclxl/text/send_text_run.h"
+#include "pclxl/text/text_run_state.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
-
-constexpr uint16_t kSettingDefaultDeviceFont = 384;
 constexpr double kEm = 1000.0;
 
 // A code's advance in thousandths of an em; a code the table lacks takes
@@ -34,7 +33,7 @@ int CodeWidth(const XlDeviceFontRecord& font, int code) {
 int DrawFaxCoverTexts(XlDevData* dev, std::span<const FaxCoverTextItem> items, int resolutionX, int resolutionY) {
   if (dev == nullptr || dev->deviceFonts == nullptr || resolutionX <= 0 || resolutionY <= 0) return -1;
   int64_t id = 0;
-  if (!ReadSettingNumber(dev, kSettingDefaultDeviceFont, &id)) return -1;
+  if (!ReadSettingNumber(dev, SettingId::kDefaultDeviceFont, &id)) return -1;
   const int index = FindDeviceFontById(*dev->deviceFonts, static_cast<int32_t>(id));
   if (index < 0) return -1;
   const DeviceFontEntry& entry = dev->deviceFonts->entries[static_cast<std::size_t>(index)];

@@ -1,11 +1,11 @@
-#include "text/font_match.h"
+#include "pclxl/text/font_match.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
 
-#include "entry/module_locks.h"
+#include "module/entry/module_locks.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "text/device_font_entry.h"
+#include "pclxl/text/device_font_entry.h"
 #include "velwin/gdi.h"
 #include "velwin/winddi.h"
 

@@ -1,4 +1,4 @@
-#include "text/font_match.h"
+#include "pclxl/text/font_match.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "text/font_name_table.h"
+#include "pclxl/text/font_name_table.h"
 
 namespace {
 

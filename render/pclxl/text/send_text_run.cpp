@@ -1,12 +1,12 @@
-#include "text/send_text_run.h"
+#include "pclxl/text/send_text_run.h"
 
 #include <algorithm>
 
-#include "context/xl_devdata.h"
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_tags.h"
-#include "geometry/path_operators.h"
-#include "state/state_operators.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/geometry/path_operators.h"
+#include "pclxl/state/state_operators.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "text/text_run_state.h"
+#include "pclxl/text/text_run_state.h"
 #include "velwin/winddi.h"
 
 struct XlDevData;

@@ -1,14 +1,14 @@
-#include "text/send_text_run.h"
+#include "pclxl/text/send_text_run.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "state/state_operators.h"
-#include "testing/pxl_scanner.h"
-#include "testing/pxl_tags.h"
-#include "testing/test_sink.h"
+#include "pclxl/state/state_operators.h"
+#include "pclxl/testing/pxl_scanner.h"
+#include "pclxl/testing/pxl_tags.h"
+#include "pclxl/testing/test_sink.h"
 
 namespace {
 

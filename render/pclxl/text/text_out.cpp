@@ -1,33 +1,33 @@
-#include "text/text_out.h"
+#include "pclxl/text/text_out.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
 
-#include "context/xl_devdata.h"
-#include "devicedata/device_data_set.h"
-#include "devicedata/device_data_records.h"
-#include "drawing/raster_codes.h"
-#include "drawing/text_colour.h"
-#include "drawing/xl_brush.h"
-#include "drawing/xl_clip.h"
-#include "drawing/xl_stamp.h"
-#include "drawing/xl_text_emphasis.h"
-#include "download/font_download.h"
-#include "drawing/drawing_colours.h"
-#include "entry/module_services.h"
-#include "entry/stamp_mode.h"
-#include "entry/xl_guard.h"
-#include "geometry/path_operators.h"
-#include "job/job_flow.h"
-#include "job/xl_document.h"
-#include "settings/setting_numbers.h"
-#include "state/state_operators.h"
-#include "text/device_font_metrics.h"
-#include "text/device_fonts.h"
-#include "text/send_text_run.h"
-#include "text/text_run_state.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/drawing/raster_codes.h"
+#include "module/drawing/text_colour.h"
+#include "pclxl/drawing/xl_brush.h"
+#include "pclxl/drawing/xl_clip.h"
+#include "pclxl/drawing/xl_stamp.h"
+#include "pclxl/drawing/xl_text_emphasis.h"
+#include "pclxl/download/font_download.h"
+#include "module/drawing/drawing_colours.h"
+#include "module/entry/module_services.h"
+#include "module/entry/stamp_mode.h"
+#include "pclxl/entry/xl_guard.h"
+#include "pclxl/geometry/path_operators.h"
+#include "module/job/job_flow.h"
+#include "pclxl/job/xl_document.h"
+#include "module/settings/setting_numbers.h"
+#include "pclxl/state/state_operators.h"
+#include "pclxl/text/device_font_metrics.h"
+#include "pclxl/text/device_fonts.h"
+#include "pclxl/text/send_text_run.h"
+#include "pclxl/text/text_run_state.h"
 #include "velwin/last_error.h"
 #include "velwin/text.h"
 #include "velwin/win_error.h"
@@ -35,11 +35,7 @@
 namespace {
 
 constexpr uint32_t kDevDataSkipDrawing = 0x200000;
-constexpr uint16_t kSettingTrueTypeOption = 17;  // the DEVMODE's TrueType option
 constexpr int32_t kSubstituteDeviceFonts = 3;    // DMTT_SUBDEV
-constexpr uint16_t kSettingSubstitution = 292;   // 2: the table only, 0: the table, then the scoring
-constexpr uint16_t kSettingBitmapText = 1335;    // nonzero: TrueType text as bitmaps
-constexpr uint16_t kSettingEmphasisBlack = 270;
 constexpr BYTE kFillEvenOdd = 1;
 constexpr float kDeviceFontEm = 1000.0f;
 constexpr int kRgbPixels = 4;  // the colour check's 24-bit pixel format
@@ -134,7 +130,7 @@ BOOL DrawGlyphRun(XlDevData* dev, ULONG colour, std::span<GLYPHPOS> glyphs, FONT
   int deviceFont = -1;
   if (ChooseFontMode(dev, font, string, &mode, &deviceFont) != 0) return FALSE;
   const bool trueType = (font->flFontType & FO_TYPE_TRUETYPE) != 0;
-  const auto otherwise = trueType && ReadSettingNumber(dev, kSettingBitmapText) == 0 ? kXlFontTrueType : kXlFontBitmap;
+  const auto otherwise = trueType && ReadSettingNumber(dev, SettingId::kTrueTypeAsBitmap) == 0 ? kXlFontTrueType : kXlFontBitmap;
   if (mode == kXlFontDevice) {
     AdjustDeviceFontCodes(dev->deviceFonts->entries[static_cast<size_t>(deviceFont)].charSet, codes);
     if (!(font->flFontType & FO_TYPE_DEVICE) && !DeviceFontHasCodes(dev, deviceFont, codes)) mode = otherwise;
@@ -265,14 +261,14 @@ int ChooseFontMode(XlDevData* dev, FONTOBJ* font, STROBJ* string, int* mode, int
   }
   // With no resident fonts there is nothing to substitute: the text goes
   // out as downloaded fonts.
-  if (!glyphIndices && fonts != nullptr && ReadSettingNumber(dev, kSettingTrueTypeOption) == kSubstituteDeviceFonts) {
+  if (!glyphIndices && fonts != nullptr && ReadSettingNumber(dev, SettingId::kTrueTypeOption) == kSubstituteDeviceFonts) {
     if (!fonts->substitution.load) {
       HANDLE printer = dev->printer;
       fonts->substitution.load = [printer] { return GetFontSubstitutionTable(printer); };
     }
     const IFIMETRICS* ifi = FONTOBJ_pifi(font);
     const XlTrueTypeFace face{FaceName(ifi), ifi, font->flFontType};
-    const int how = ReadSettingNumber(dev, kSettingSubstitution);
+    const int how = ReadSettingNumber(dev, SettingId::kFontSubstitution);
     int index = -1;
     int found = kXlMatchNone;
     if (how == 2) {
@@ -292,7 +288,7 @@ int ChooseFontMode(XlDevData* dev, FONTOBJ* font, STROBJ* string, int* mode, int
       return 0;
     }
   }
-  *mode = (font->flFontType & FO_TYPE_TRUETYPE) && ReadSettingNumber(dev, kSettingBitmapText) == 0 ? kXlFontTrueType
+  *mode = (font->flFontType & FO_TYPE_TRUETYPE) && ReadSettingNumber(dev, SettingId::kTrueTypeAsBitmap) == 0 ? kXlFontTrueType
                                                                                                     : kXlFontBitmap;
   return 0;
 }
@@ -307,7 +303,7 @@ BOOL TextOutPclXl(SURFOBJ* surface, STROBJ* string, FONTOBJ* font, CLIPOBJ* clip
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (PrepareDrawing(dev) != 0 || FlushImageQueue(dev, true) != 0) return FALSE;
+  if (XlPrepareDrawing(dev) != 0 || FlushImageQueue(dev, true) != 0) return FALSE;
   return TextOutPrepared(dev, string, font, clip, extra, opaqueRect, foreground, opaque, brushOrigin, mix);
 }
 
@@ -333,7 +329,7 @@ BOOL TextOutPrepared(XlDevData* dev, STROBJ* string, FONTOBJ* font, CLIPOBJ* cli
                         IsRedText(colour, std::span<const char16_t>(text.data(), text.size()), string->flAccel, known);
   uint8_t textBgr[3];
   ToBgr(colour, textBgr);
-  if (emphasis && ReadSettingNumber(dev, kSettingEmphasisBlack) == 1) colour = 0;
+  if (emphasis && ReadSettingNumber(dev, SettingId::kOutputColor) == 1) colour = 0;
 
   const int passes = WantsSecondStampPass(dev) ? 2 : 1;
   const WCHAR* chars = string->pwszOrg;

@@ -1,4 +1,4 @@
-#include "text/text_out.h"
+#include "pclxl/text/text_out.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <iterator>
 
 #include "ddi/strobj.h"
-#include "download/font_download.h"
-#include "devicedata/device_data_set.h"
-#include "drawing/xl_drawing_fixture.h"
-#include "text/device_fonts.h"
-#include "text/text_run_state.h"
+#include "pclxl/download/font_download.h"
+#include "module/devicedata/device_data_set.h"
+#include "pclxl/drawing/xl_drawing_fixture.h"
+#include "pclxl/text/device_fonts.h"
+#include "pclxl/text/text_run_state.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 

@@ -1,4 +1,4 @@
-#include "text/text_run_state.h"
+#include "pclxl/text/text_run_state.h"
 
 #include <cmath>
 #include <cstdio>
