@@ -10,7 +10,7 @@
 namespace Qvpf::SettingId {
 
 inline constexpr uint16_t kDeviceName = 1;  // DEVMODE device name (string)
-inline constexpr uint16_t kSpecVersion = 2;  // DEVMODE specification version
+inline constexpr uint16_t kSpecVersion = 2;  // the DEVMODE's dmSpecVersion
 inline constexpr uint16_t kDmDriverVersion = 3;  // DEVMODE driver version
 inline constexpr uint16_t kDmFields = 6;  // DEVMODE field mask
 inline constexpr uint16_t kOrientation = 7;  // DEVMODE orientation (2 landscape)

@@ -15,7 +15,7 @@ constexpr int kSheetY = 4;
 
 enum class Zero { kNone, kFirstRow, kNineUpDuplex };
 
-struct SubTableSpec {
+struct SubTableShape {
   int rows;
   int first;
   int spillAt;     // rows from here take ids from spillFirst; 0 for none
@@ -25,7 +25,7 @@ struct SubTableSpec {
 };
 
 // In FinishingSubTable's order; perfect binding's rows are its own.
-constexpr SubTableSpec kSpecs[] = {
+constexpr SubTableShape kShapes[] = {
     {3, 0, 0, 0, kSheetX, kSheetY, 1, Zero::kNone},           // perfect binding
     {2, 23301, 0, 0, kSheetX, kSheetY, 1, Zero::kNone},       // paper
     {4, 23303, 0, 0, kSheetX, kSheetY, 1, Zero::kNone},       // pages, 1 a sheet
@@ -64,7 +64,7 @@ constexpr SubTableSpec kSpecs[] = {
     {2, 24245, 0, 0, 36, 0, 3, Zero::kNone},                       // mixed sizes
     {9, 24247, 0, 0, 36, 32, 3, Zero::kNone},                      // folding
 };
-static_assert(std::size(kSpecs) == size_t(FinishingSubTable::kCount));
+static_assert(std::size(kShapes) == size_t(FinishingSubTable::kCount));
 
 // Binding position 0, 1, 2.
 constexpr int kPerfectBindingIds[] = {28415, 28417, 28416};
@@ -77,21 +77,21 @@ struct Table {
 const Table& TheTable() {
   static const Table table = [] {
     Table t;
-    for (size_t s = 0; s < std::size(kSpecs); ++s) {
-      const SubTableSpec& spec = kSpecs[s];
+    for (size_t s = 0; s < std::size(kShapes); ++s) {
+      const SubTableShape& shape = kShapes[s];
       t.starts[s] = t.rows.size();
-      int next = spec.first;
-      for (int row = 0; row < spec.rows; ++row) {
-        if (spec.spillAt != 0 && row == spec.spillAt) next = spec.spillFirst;
-        const bool zero = (spec.zero == Zero::kFirstRow && row == 0) ||
-                          (spec.zero == Zero::kNineUpDuplex && row / 16 != 3 && row / 16 != 8);
+      int next = shape.first;
+      for (int row = 0; row < shape.rows; ++row) {
+        if (shape.spillAt != 0 && row == shape.spillAt) next = shape.spillFirst;
+        const bool zero = (shape.zero == Zero::kFirstRow && row == 0) ||
+                          (shape.zero == Zero::kNineUpDuplex && row / 16 != 3 && row / 16 != 8);
         int id = 0;
         if (s == size_t(FinishingSubTable::kPerfectBinding)) id = kPerfectBindingIds[row];
         else if (!zero) id = next++;
-        t.rows.push_back({id, spec.x, spec.y, spec.group});
+        t.rows.push_back({id, shape.x, shape.y, shape.group});
       }
     }
-    t.starts[std::size(kSpecs)] = t.rows.size();
+    t.starts[std::size(kShapes)] = t.rows.size();
     return t;
   }();
   return table;
@@ -102,7 +102,7 @@ const Table& TheTable() {
 std::span<const BitmapLayer> FinishingLayerRows(FinishingSubTable table) {
   const Table& t = TheTable();
   const size_t i = size_t(table);
-  if (i >= std::size(kSpecs)) return {};
+  if (i >= std::size(kShapes)) return {};
   return std::span<const BitmapLayer>(t.rows).subspan(t.starts[i], t.starts[i + 1] - t.starts[i]);
 }
 

@@ -106,7 +106,7 @@ TEST_F(VeluiRunSpecialPages, RefusedPageListsAreNamed) {
       {"-", "Invalid Page List"},               // no page number
       {"10000", "Invalid Page List"},           // past the last page
       {"7-5", "Invalid Page Range"},            // ends before it starts
-      {"3, -", "Too Many Open Ranges"},         // two open ends in one piece
+      {"3, -", "Too Many Open Ranges"},         // two open ends in one range
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
