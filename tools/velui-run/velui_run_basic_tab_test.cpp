@@ -8,36 +8,14 @@
 #include <iterator>
 #include <string>
 
-#include "velctl_fixture.h"
+#include "sheet_fixture.h"
 
 namespace {
 
-class VeluiRunBasicTab : public velctl_test::VelctlFixture {
+class VeluiRunBasicTab : public velui_run_test::SampleSheetFixture {
  protected:
-  void SetUp() override {
-    VelctlFixture::SetUp();
-    InstallSample(true);
-  }
-  // The sheet worked by the script; its exit code and output.
-  velwin::testing::ToolRun Sheet(const std::string& script) {
-    const auto path = root() / ("script" + std::to_string(++scripts_) + ".txt");
-    std::ofstream(path) << script;
-    return velwin::testing::RunTool(Machine() + Bin() + "velui-run document Corvus " + path.string() + " --out " +
-                                    (root() / "out").string());
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(root() / "out" / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  // The line of the state dump that shows the control with this id.
-  static std::string Line(const std::string& dump, int id) {
-    const size_t at = dump.find(" id=" + std::to_string(id) + " ");
-    if (at == std::string::npos) return {};
-    const size_t start = dump.rfind('\n', at) + 1;
-    return dump.substr(start, dump.find('\n', at) - start);
-  }
+  static std::string Line(const std::string& dump, int id) { return DumpLine(dump, id); }
   std::string Features() { return Tool("features Corvus").out; }
-  int scripts_ = 0;
 };
 
 // Basic tab ids: job type 1140, copies 1171 (up-down 1172), application

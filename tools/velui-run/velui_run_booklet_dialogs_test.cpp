@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "velctl_fixture.h"
+#include "sheet_fixture.h"
 #include "velwin/testing/png_compare.h"
 
 namespace {
@@ -21,31 +21,9 @@ namespace {
 // finishing 22031 (printer default) to 22034 (fold and staple), units
 // 22002/22003; fold titles 22050-22053 and folds 22060-22069; trim check
 // 22070, its width 22072 and range 22075.
-class VeluiRunBookletDialogs : public velctl_test::VelctlFixture {
+class VeluiRunBookletDialogs : public velui_run_test::SampleSheetFixture {
  protected:
-  void SetUp() override {
-    VelctlFixture::SetUp();
-    InstallSample(true);
-  }
-  velwin::testing::ToolRun Sheet(const std::string& script) {
-    const auto path = root() / ("script" + std::to_string(++scripts_) + ".txt");
-    std::ofstream(path) << script;
-    return velwin::testing::RunTool(Machine() + Bin() + "velui-run document Corvus " + path.string() + " --out " +
-                                    (root() / "out").string());
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(root() / "out" / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  // The line of the snapshot that shows the control with this id.
-  std::string Line(const std::string& snap, int id) const {
-    const std::string dump = Read(snap + ".txt");
-    const size_t at = dump.find(" id=" + std::to_string(id) + " ");
-    if (at == std::string::npos) return {};
-    const size_t start = dump.rfind('\n', at) + 1;
-    return dump.substr(start, dump.find('\n', at) - start);
-  }
-  int scripts_ = 0;
+  std::string Line(const std::string& snap, int id) const { return SnapLine(snap, id); }
 };
 
 // A booklet stapled from custom subsets holds at most 15 sheets: choosing

@@ -9,35 +9,14 @@
 #include <iterator>
 #include <string>
 
-#include "velctl_fixture.h"
+#include "sheet_fixture.h"
 #include "velwin/testing/png_compare.h"
 
 namespace {
 
-class VeluiRunSpecialPages : public velctl_test::VelctlFixture {
+class VeluiRunSpecialPages : public velui_run_test::SampleSheetFixture {
  protected:
-  void SetUp() override {
-    VelctlFixture::SetUp();
-    InstallSample(true);
-  }
-  velwin::testing::ToolRun Sheet(const std::string& script) {
-    const auto path = root() / ("script" + std::to_string(++scripts_) + ".txt");
-    std::ofstream(path) << script;
-    return velwin::testing::RunTool(Machine() + Bin() + "velui-run document Corvus " + path.string() + " --out " +
-                                    (root() / "out").string());
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(root() / "out" / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  // The dump line of the control with this id in the snapshot NAME.
-  std::string Line(const std::string& name, int id) const {
-    const std::string dump = Read(name + ".txt");
-    const size_t at = dump.find(" id=" + std::to_string(id) + " ");
-    if (at == std::string::npos) return {};
-    const size_t start = dump.rfind('\n', at) + 1;
-    return dump.substr(start, dump.find('\n', at) - start);
-  }
+  std::string Line(const std::string& name, int id) const { return SnapLine(name, id); }
   // The list's rows as the dump shows them: "[row|row...]".
   std::string Rows(const std::string& name) const {
     const std::string line = Line(name, kList);
@@ -45,7 +24,6 @@ class VeluiRunSpecialPages : public velctl_test::VelctlFixture {
     return at == std::string::npos ? line : line.substr(at + 7);
   }
   static constexpr int kList = 3001, kDelete = 3003, kDeleteAll = 3004, kUndo = 3007;
-  int scripts_ = 0;
 };
 
 // Inserts after pages 3, 4 and 7, both covers on one paper and pages 5 to

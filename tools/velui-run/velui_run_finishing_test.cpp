@@ -9,20 +9,12 @@
 #include <sstream>
 #include <string>
 
-#include "velctl_fixture.h"
+#include "sheet_fixture.h"
 
 namespace {
 
-class VeluiRunFinishing : public velctl_test::VelctlFixture {
+class VeluiRunFinishing : public velui_run_test::SampleSheetFixture {
  protected:
-  void SetUp() override {
-    VelctlFixture::SetUp();
-    InstallSample(true);
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(root() / "out" / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   // The preview's pixels of the picture's colours, counted in the control's
   // rectangle of the tray and output tab: "pattern paper blue grey red".
   std::string Counts() {

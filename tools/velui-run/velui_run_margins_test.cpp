@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "velctl_fixture.h"
+#include "sheet_fixture.h"
 #include "velwin/testing/png_compare.h"
 
 namespace {
@@ -18,39 +18,9 @@ namespace {
 // entries 62501, the entry's paper size 62502, the left, right, top and
 // bottom margins 62511, 62521, 62531, 62541, the units 62551 (mm) and
 // 62552 (inch).
-class VeluiRunMargins : public velctl_test::VelctlFixture {
+class VeluiRunMargins : public velui_run_test::SampleSheetFixture {
  protected:
-  void SetUp() override {
-    VelctlFixture::SetUp();
-    InstallSample(true);
-  }
-  velwin::testing::ToolRun Sheet(const std::string& script) {
-    const auto path = root() / ("script" + std::to_string(++scripts_) + ".txt");
-    std::ofstream(path) << script;
-    return velwin::testing::RunTool(Machine() + Bin() + "velui-run document Corvus " + path.string() + " --out " +
-                                    (root() / "out").string());
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(root() / "out" / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  static std::string Line(const std::string& dump, int id) {
-    const size_t at = dump.find(" id=" + std::to_string(id) + " ");
-    if (at == std::string::npos) return {};
-    const size_t start = dump.rfind('\n', at) + 1;
-    return dump.substr(start, dump.find('\n', at) - start);
-  }
-  // The snapshot NAME with no text cut, and against pages/corvus_NAME.png:
-  // at most 200 pixels differing, each channel by at most 64.
-  void ExpectPicture(const std::string& name) {
-    EXPECT_TRUE(Has(Read("journal.txt"), "layout of " + name + ": no finding")) << Read("journal.txt");
-    const auto picture = root() / "out" / (name + ".png");
-    const auto reference = std::filesystem::path(VEL_VELUI_RUN_DIR) / "pages" / ("corvus_" + name + ".png");
-    velwin::testing::UpdateReferenceIfAsked(picture, reference);
-    std::string why;
-    EXPECT_TRUE(velwin::testing::PngMatches(picture, reference, 200, 64, &why)) << name << ": " << why;
-  }
-  int scripts_ = 0;
+  static std::string Line(const std::string& dump, int id) { return DumpLine(dump, id); }
   // Selects a field's whole text, as a user does before typing over it.
   static std::string Retype(int id, const std::string& text) {
     const std::string field = std::to_string(id);

@@ -9,20 +9,12 @@
 #include <iterator>
 #include <string>
 
-#include "velctl_fixture.h"
+#include "sheet_fixture.h"
 
 namespace {
 
-class VeluiRunPreviews : public velctl_test::VelctlFixture {
+class VeluiRunPreviews : public velui_run_test::SampleSheetFixture {
  protected:
-  void SetUp() override {
-    VelctlFixture::SetUp();
-    InstallSample(true);
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(root() / "out" / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   // The top left corner of the control's rectangle in the dump.
   static bool Corner(const std::string& dump, int id, int* x, int* y) {
     const size_t at = dump.find(" id=" + std::to_string(id) + " ");

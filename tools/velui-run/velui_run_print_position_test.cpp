@@ -7,40 +7,18 @@
 #include <iterator>
 #include <string>
 
-#include "velctl_fixture.h"
+#include "sheet_fixture.h"
 
 namespace {
 
-class VeluiRunPrintPosition : public velctl_test::VelctlFixture {
+class VeluiRunPrintPosition : public velui_run_test::SampleSheetFixture {
  protected:
-  void SetUp() override {
-    VelctlFixture::SetUp();
-    InstallSample(true);
-  }
-  velwin::testing::ToolRun Sheet(const std::string& script) {
-    const auto path = root() / ("script" + std::to_string(++scripts_) + ".txt");
-    std::ofstream(path) << script;
-    return velwin::testing::RunTool(Machine() + Bin() + "velui-run document Corvus " + path.string() + " --out " +
-                                    (root() / "out").string());
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(root() / "out" / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  // The dump's line of the control with this id in snapshot `snap`.
-  std::string Line(const std::string& snap, int id) const {
-    const std::string dump = Read(snap + ".txt");
-    const size_t at = dump.find(" id=" + std::to_string(id) + " ");
-    if (at == std::string::npos) return {};
-    const size_t start = dump.rfind('\n', at) + 1;
-    return dump.substr(start, dump.find('\n', at) - start);
-  }
+  std::string Line(const std::string& snap, int id) const { return SnapLine(snap, id); }
   static size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t at = 0; (at = text.find(part, at)) != std::string::npos; ++at) ++n;
     return n;
   }
-  int scripts_ = 0;
 };
 
 // Graphics tab (tab 6): the print-position button 22201, Defaults 22202,

@@ -1,0 +1,61 @@
+// The fixture of the tests that work the sample's document sheet through
+// velui-run: the sample installed, a script run on the sheet, the files it
+// writes read back, and its snapshots checked.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "velctl_fixture.h"
+#include "velwin/testing/png_compare.h"
+
+namespace velui_run_test {
+
+class SampleSheetFixture : public velctl_test::VelctlFixture {
+ protected:
+  void SetUp() override {
+    VelctlFixture::SetUp();
+    InstallSample(true);
+  }
+  // The sheet worked by the script; its exit code and output.
+  velwin::testing::ToolRun Sheet(const std::string& script) {
+    const auto path = root() / ("script" + std::to_string(++scripts_) + ".txt");
+    std::ofstream(path) << script;
+    return velwin::testing::RunTool(Machine() + Bin() + "velui-run document Corvus " + path.string() + " --out " +
+                                    (root() / "out").string());
+  }
+  // A file the run wrote into its output folder.
+  std::string Read(const std::string& name) const {
+    std::ifstream in(root() / "out" / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The line of a state dump that shows the control with this id.
+  static std::string DumpLine(const std::string& dump, int id) {
+    const size_t at = dump.find(" id=" + std::to_string(id) + " ");
+    if (at == std::string::npos) return {};
+    const size_t start = dump.rfind('\n', at) + 1;
+    return dump.substr(start, dump.find('\n', at) - start);
+  }
+  // The same line of the snapshot NAME's dump.
+  std::string SnapLine(const std::string& name, int id) const { return DumpLine(Read(name + ".txt"), id); }
+  // The snapshot NAME laid out (the journal's layout check) and as
+  // pages/corvus_NAME.png shows it: at most 200 pixels differing, each
+  // channel by at most 64 (VEL_UPDATE_REFERENCES rewrites the reference).
+  void ExpectPicture(const std::string& name) {
+    EXPECT_TRUE(Has(Read("journal.txt"), "layout of " + name + ": no finding")) << Read("journal.txt");
+    const auto picture = root() / "out" / (name + ".png");
+    const auto reference = std::filesystem::path(VEL_VELUI_RUN_DIR) / "pages" / ("corvus_" + name + ".png");
+    velwin::testing::UpdateReferenceIfAsked(picture, reference);
+    std::string why;
+    EXPECT_TRUE(velwin::testing::PngMatches(picture, reference, 200, 64, &why)) << name << ": " << why;
+  }
+
+ private:
+  int scripts_ = 0;
+};
+
+}  // namespace velui_run_test
