@@ -35,7 +35,7 @@ std::vector<int> Ids(const FinishingPreviewState& s, const std::string& pdl = "R
   return ids;
 }
 
-TEST(FinishingLayers, TableHasThePartsShape) {
+TEST(FinishingLayers, EachSubTableHasItsRowsAndFirstId) {
   struct Size {
     T table;
     size_t rows;
