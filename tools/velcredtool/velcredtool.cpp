@@ -9,7 +9,7 @@
 #include "description/support/support.h"
 #include "velwin/export.h"
 #include "velwin/prompt_answers.h"
-#include "velwin/sync.h"
+#include "velwin/com_server.h"
 
 namespace {
 
@@ -20,24 +20,8 @@ constexpr LONG kConfirmed = 0;
 constexpr LONG kCancelled = 1;
 constexpr LONG kFailed = 2;
 
-class Tool final : public Qvps::ICredentialTool {
+class Tool final : public velwin::SingleInterfaceObject<Tool, Qvps::ICredentialTool, &IID_ICredentialTool> {
  public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_ICredentialTool) {
-      *ppv = static_cast<Qvps::ICredentialTool*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
-  STDMETHODIMP_(ULONG) Release() override {
-    const LONG left = InterlockedDecrement(&refs_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-  }
   STDMETHODIMP SetResourceValue(LONG) override { return S_OK; }
   STDMETHODIMP Reserved() override { return E_NOTIMPL; }
   STDMETHODIMP SetFieldRule(const char* field, const char* rules) override {
@@ -62,53 +46,10 @@ class Tool final : public Qvps::ICredentialTool {
     return fits ? kConfirmed : kFailed;
   }
 
- private:
-  LONG refs_ = 1;
-};
-
-class Factory final : public IClassFactory {
- public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-      *ppv = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
-  STDMETHODIMP_(ULONG) Release() override {
-    const LONG left = InterlockedDecrement(&refs_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-  }
-  STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    auto* tool = new (std::nothrow) Tool;
-    if (!tool) return E_OUTOFMEMORY;
-    const HRESULT hr = tool->QueryInterface(riid, ppv);
-    tool->Release();
-    return hr;
-  }
-  STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-
- private:
-  LONG refs_ = 1;
 };
 
 }  // namespace
 
 VEL_EXPORT_C HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
-  if (!ppv) return E_POINTER;
-  *ppv = nullptr;
-  if (rclsid != CLSID_CredentialTool) return CLASS_E_CLASSNOTAVAILABLE;
-  auto* factory = new (std::nothrow) Factory;
-  if (!factory) return E_OUTOFMEMORY;
-  const HRESULT hr = factory->QueryInterface(riid, ppv);
-  factory->Release();
-  return hr;
+  return velwin::GetClassObject<Tool>(rclsid, CLSID_CredentialTool, riid, ppv);
 }
