@@ -6,7 +6,7 @@
 #include "pclxl/drawing/xl_drawing_entries.h"
 #include "pclxl/text/text_out.h"
 
-const XlDrawingHooks kXlDrawingHooks{
+const RenderDrawingBodies kXlDrawingHooks{
     .copyBits = XlCopyBits,
     .stretchBlt = XlStretchBlt,
     .bitBlt = XlBitBlt,
@@ -14,6 +14,10 @@ const XlDrawingHooks kXlDrawingHooks{
     .paintPath = XlPaintPath,
     .alphaBlend = XlAlphaBlend,
     .transparentBlt = XlTransparentBlt,
-    .textOut = TextOutPclXl,
+    // The body checks the surface itself.
+    .textOut = [](DEVDATA*, SURFOBJ* surface, STROBJ* string, FONTOBJ* font, CLIPOBJ* clip, RECTL* extra,
+                  RECTL* opaqueRect, BRUSHOBJ* foreground, BRUSHOBJ* opaque, POINTL* brushOrigin, MIX mix) {
+      return TextOutPclXl(surface, string, font, clip, extra, opaqueRect, foreground, opaque, brushOrigin, mix);
+    },
     .realizeBrush = PerformRealizeBrush,
 };
