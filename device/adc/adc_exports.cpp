@@ -1,5 +1,6 @@
 #include "adc_exports.h"
 
+#include "adc_closing.h"
 #include "adc_device.h"
 #include "adc_library.h"
 #include "velwin/module.h"
@@ -15,6 +16,7 @@ adc::CAdcDevice* Device(QvzAdcDevice* device) { return reinterpret_cast<adc::CAd
 // request, and the caller must not wait for them.
 DWORD WINAPI CloseOnThread(LPVOID device) {
   delete static_cast<adc::CAdcDevice*>(device);
+  adc::ClosingDone();
   if (HMODULE self = adc::LibraryModule()) FreeLibraryAndExitThread(self, 0);
   return 0;
 }
@@ -39,10 +41,13 @@ QvzAdcDevice* QVZADC_OpenDevice(const char* resolver_name, const char* query_nam
 
 uint32_t QVZADC_CloseDevice(QvzAdcDevice* device) {
   if (!device) return adc::kAdcArgument;
+  adc::ClosingStarted();
   if (HANDLE thread = CreateThread(nullptr, 0, CloseOnThread, Device(device), 0, nullptr)) {
     CloseHandle(thread);
+    adc::WaitAtExit();
     return adc::kAdcOk;
   }
+  adc::ClosingDone();
   delete Device(device);
   if (HMODULE self = adc::LibraryModule()) FreeLibrary(self);
   return adc::kAdcOk;

@@ -1,5 +1,7 @@
 #include "adc_library.h"
 
+#include "adc_closing.h"
+
 #include "velwin/memory.h"
 #include "velwin/module.h"
 #include "velwin/utf.h"
@@ -54,6 +56,7 @@ bool AttachLibrary(HMODULE module) {
 }
 
 void DetachLibrary() {
+  WaitForClosing();
   LibraryState& s = State();
   if (s.heap && s.heap != GetProcessHeap()) HeapDestroy(s.heap);
   s.heap = nullptr;

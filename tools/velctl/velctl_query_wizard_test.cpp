@@ -6,13 +6,18 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "api/printer_agent.h"
+#include "codec/udp_relay.h"
 #include "velctl_fixture.h"
 #include "velwin/sysroot.h"
 #include "velwin/testing/png_compare.h"
@@ -36,6 +41,7 @@ class VelctlQueryWizard : public velctl_test::VelctlFixture {
       }
     }
     agent->UseAsDevice();
+    agent_port_ = agent->port();
   }
   // The script in a file of the test's root; its snapshots and journal in
   // the folder `out`.
@@ -65,6 +71,7 @@ class VelctlQueryWizard : public velctl_test::VelctlFixture {
     return found;
   }
   std::filesystem::path Out() const { return root() / "ui"; }
+  uint16_t agent_port_ = 0;
   std::string Journal() const { return Read("journal.txt"); }
   // A snapshot's text: the windows, their texts and states.
   std::string Read(const std::string& name) const {
@@ -258,6 +265,51 @@ TEST_F(VelctlQueryWizard, PagesInTheUsersLanguage) {
       EXPECT_TRUE(velwin::testing::PngMatches(got, reference, 20, 48, &why)) << name << ": " << why;
     }
   }
+}
+
+// A device closed after a cancelled directed search dies on its own thread, still
+// waiting for the search whose request the agent has not answered; velctl's
+// exit waits for that thread rather than running the program's destructors
+// under it. The answer is held until velctl ends or 3 s pass: held, the
+// search cannot end before its find time-out (2 s), nor can velctl.
+TEST_F(VelctlQueryWizard, ExitWaitsForTheClosingDevice) {
+  using Clock = std::chrono::steady_clock;
+  std::mutex lock;
+  std::condition_variable changed;
+  bool held = false, released = false, exited = false;
+  Clock::time_point heldAt;
+  pmc_test::UdpRelay relay(agent_port_, [&](bool request, std::span<const uint8_t>) {
+    if (!request) return;
+    std::unique_lock hold(lock);
+    if (held) return;
+    held = true;
+    heldAt = Clock::now();
+    changed.notify_all();
+    changed.wait(hold, [&] { return released; });
+  });
+  ASSERT_TRUE(velwin::SetMachineSetting("net.udp_ports", "161=" + std::to_string(relay.port())));
+  ToolRun run;
+  Clock::time_point exitAt;
+  std::thread velctl([&] {
+    run = Query("snap method\nclick 3201\nclick 3206\n" + Octet(3301, "127") + Octet(3302, "0") + Octet(3303, "0") +
+                Octet(3304, "1") + "ok\nclick 12324\nsnap searching\ncancel\ncancel\n");
+    std::lock_guard hold(lock);
+    exitAt = Clock::now();
+    exited = true;
+    changed.notify_all();
+  });
+  {
+    std::unique_lock hold(lock);
+    changed.wait(hold, [&] { return held || exited; });
+    changed.wait_for(hold, std::chrono::seconds(3), [&] { return exited; });
+    released = true;
+  }
+  changed.notify_all();
+  velctl.join();
+  ASSERT_TRUE(held) << run.out << Journal();
+  EXPECT_EQ(run.exit_code, 1) << run.out << Journal();
+  EXPECT_TRUE(Has(run.out, "(result 4)")) << run.out;
+  EXPECT_GE(exitAt - heldAt, std::chrono::milliseconds(1900)) << "velctl ended while its device still waited";
 }
 
 }  // namespace
