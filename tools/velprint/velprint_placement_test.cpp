@@ -246,5 +246,43 @@ TEST_F(PagePlacement, DrawingAfterAPaperOffsetStartsAtTheMovedSheetOrigin) {
   }
 }
 
+
+// Print margins saved with the preferences stay blank on the sheet: the
+// image area starts and ends at the user's margins on each side, not
+// centred on the paper, in both languages. A page flooded past its edges
+// shows where the area lies.
+TEST_F(PagePlacement, UserMarginsStayBlankOnTheSheet) {
+  Install();
+  // 20, 15, 10 and 25 mm for any paper: at 600 dpi 472.4, 354.3, 236.2
+  // and 590.6 pixels of the A4 sheet.
+  const velwin::testing::ToolRun saved = velwin::testing::RunTool(Machine() + Bin() +
+                                "velctl set Corvus --save preferences SpecifyMargins=On SpecifyMarginsPaperSize=Off "
+                                "Margins_Left=200 Margins_Right=150 Margins_Top=100 Margins_Bottom=250");
+  ASSERT_EQ(saved.exit_code, 0) << saved.out;
+  const std::string flood = "page\nbrush solid #FF0000\nrect -9000 -9000 16000 16000\n";
+  // Each edge within 2 pixels (the languages round the area's corner and
+  // size apart).
+  constexpr int kEdgeSlack = 2;
+  for (const Language& language : kLanguages) {
+    SCOPED_TRACE(language.name);
+    const auto sheets = RedAndBlue(flood, language.changes);
+    ASSERT_EQ(sheets.size(), 1u);
+    const Box& ink = sheets[0].first;
+    EXPECT_NEAR(ink.left, 472, kEdgeSlack);
+    EXPECT_NEAR(ink.top, 236, kEdgeSlack);
+    EXPECT_NEAR(ink.right, kSheetWidth - 1 - 354, kEdgeSlack);
+    EXPECT_NEAR(ink.bottom, kSheetHeight - 1 - 591, kEdgeSlack);
+    // The page's drawing starts at the area's corner.
+    const auto marked = RedAndBlue(kMarkedPage, language.changes);
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_NEAR(marked[0].first.left, 472, kEdgeSlack);
+    EXPECT_NEAR(marked[0].first.top, 236, kEdgeSlack);
+    EXPECT_NEAR(marked[0].first.Width(), 600, kEdgeSlack);
+    EXPECT_NEAR(marked[0].first.Height(), 300, kEdgeSlack);
+    EXPECT_NEAR(marked[0].second.left, 472 + 1200, kEdgeSlack);
+    EXPECT_NEAR(marked[0].second.top, 236, kEdgeSlack);
+  }
+}
+
 }  // namespace
 }  // namespace placement_road

@@ -37,6 +37,20 @@ void FillFromForm(const FormGeometry& form, LayoutPaperRecord* record) {
   record->originCorrectionY = 0;
 }
 
+// The user's print margins (read at enable; a zeroed record when they
+// were not) on the document page's sides: a turned page's left edge lies
+// on the sheet's bottom, its top on the sheet's left.
+bool UserMarginsOnPage(const InputMarginInfo& info, bool landscape, EscapeMargins* out) {
+  if (info.paperId == 0) return false;
+  const auto tenths = [](uint16_t v) { return static_cast<int16_t>(std::min<uint16_t>(v, INT16_MAX)); };
+  if (!landscape) {
+    *out = {tenths(info.left), tenths(info.right), tenths(info.top), tenths(info.bottom)};
+  } else {
+    *out = {tenths(info.bottom), tenths(info.top), tenths(info.left), tenths(info.right)};
+  }
+  return true;
+}
+
 void CentredMargins(LayoutPaperRecord* r) {
   r->leftMargin = r->originX;
   r->rightMargin = static_cast<int16_t>(r->width - r->originX - r->printableWidth);
@@ -49,6 +63,31 @@ bool OrientationOf(int64_t value, int32_t* landscape) {
   if (value != 1 && value != 2) return false;
   *landscape = value == 2 ? 1 : 0;
   return true;
+}
+
+// A sheet of the page's own paper keeps the user's margins where the page
+// has them: upright alike, or turned back when the page was turned onto it.
+void SheetFollowsPageMargins(const LayoutPaperRecord& page, LayoutPaperRecord* sheet) {
+  const bool alike = sheet->width == page.width && sheet->height == page.height &&
+                     sheet->printableWidth == page.printableWidth && sheet->printableHeight == page.printableHeight;
+  const bool turned = sheet->width == page.height && sheet->height == page.width &&
+                      sheet->printableWidth == page.printableHeight && sheet->printableHeight == page.printableWidth;
+  if (alike) {
+    sheet->leftMargin = page.leftMargin;
+    sheet->rightMargin = page.rightMargin;
+    sheet->topMargin = page.topMargin;
+    sheet->bottomMargin = page.bottomMargin;
+  } else if (turned) {
+    sheet->leftMargin = page.topMargin;
+    sheet->rightMargin = page.bottomMargin;
+    sheet->topMargin = page.rightMargin;
+    sheet->bottomMargin = page.leftMargin;
+  } else {
+    return;
+  }
+  sheet->originX = sheet->leftMargin;
+  sheet->originY = sheet->topMargin;
+  sheet->originCorrectionY = static_cast<int16_t>(sheet->topMargin - sheet->bottomMargin);
 }
 
 struct Grid {
@@ -107,12 +146,19 @@ int ReadCurrentPaper(DEVDATA* devdata, const FormGeometry& form, const EscapeMar
     r.printableHeight = r.height;
   }
   CentredMargins(&r);
+  EscapeMargins user{};
+  if (margins == nullptr && UserMarginsOnPage(devdata->marginInfo, form.landscape != 0, &user)) margins = &user;
   if (devdata->jobSettings.customMargins && margins != nullptr && margins->left + margins->right < r.width &&
       margins->top + margins->bottom < r.height) {
     r.leftMargin = margins->left;
     r.rightMargin = margins->right;
     r.topMargin = margins->top;
     r.bottomMargin = margins->bottom;
+    // The printable area shrank by these margins already; its corner is
+    // where they end, not the centre of the paper.
+    r.originX = margins->left;
+    r.originY = margins->top;
+    r.originCorrectionY = static_cast<int16_t>(margins->top - margins->bottom);
   }
   if (customForm != nullptr) *customForm = form.customForm;
   return OrientationOf(SettingOrZero(devdata, SettingId::kOrientation), &layout->orientation) ? 0 : -1;
@@ -140,6 +186,7 @@ int ReadPageLayout(DEVDATA* devdata, PageLayout* layout) {
   const bool posterOrBooklet = job.poster || job.booklet;
   const bool mailbox = job.jobType == kJobTypeMailbox;
   bool valid = true;
+  if (job.customMargins && devdata->marginInfo.paperId != 0) SheetFollowsPageMargins(layout->pagePaper, &layout->outputPaper);
 
   const int64_t rotate = ByteSetting(devdata, SettingId::kRotatePage);
   valid = valid && rotate >= 0 && rotate <= 3;

@@ -89,6 +89,10 @@ struct PlacementParams {
   float sourceWidth = 0;
   float sourceHeight = 0;
   PlacementRect source;
+  // From the source's corner to where the device's drawing starts on the
+  // page, down from its top left: 0 unless the page's margins are uneven.
+  float sourceShiftX = 0;
+  float sourceShiftY = 0;
   float targetWidth = 0;
   float targetHeight = 0;
   PlacementRect target;
