@@ -162,40 +162,68 @@ TEST_F(AdcDiscoveryTest, RefusedCommunityEndsTheSearch) {
   EXPECT_EQ(list.entries[0].version, 2);
 }
 
+// The sample printer's agent behind a relay that holds the first request
+// until Release (or the end of the test): the device's requests go to the
+// relay's port.
+class HeldFirstRequest {
+ public:
+  bool Start(std::string* why) {
+    agent_ = adc_test::Agents::Get().Agent("profile_a.txt");
+    if (!agent_) {
+      *why = adc_test::Agents::Get().why();
+      return false;
+    }
+    agent_->UseAsDevice();
+    relay_ = std::make_unique<pmc_test::UdpRelay>(agent_->port(), [this](bool request, std::span<const uint8_t>) {
+      if (!request) return;
+      std::unique_lock hold(lock_);
+      if (!held_) {
+        held_ = true;
+        changed_.notify_all();
+        changed_.wait(hold, [this] { return released_; });
+      }
+    });
+    return velwin::SetMachineSetting("net.udp_ports", "161=" + std::to_string(relay_->port()));
+  }
+  void WaitUntilHeld() {
+    std::unique_lock hold(lock_);
+    changed_.wait(hold, [this] { return held_; });
+  }
+  void Release() {
+    {
+      std::lock_guard hold(lock_);
+      released_ = true;
+    }
+    changed_.notify_all();
+  }
+  ~HeldFirstRequest() {
+    Release();
+    relay_.reset();
+  }
+
+ private:
+  pmc_test::PrinterAgent* agent_ = nullptr;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool held_ = false;
+  bool released_ = false;
+  std::unique_ptr<pmc_test::UdpRelay> relay_;
+};
+
 // A connection whose printer answers only after the user's time-out: the
 // request is held until the worker counts as cancelled, as the progress
 // dialog's time-out leaves it, then answered. The late connection is not
 // kept: the device stays unconnected with no address.
 TEST_F(AdcDiscoveryTest, LateConnectionAfterTheTimeOutChangesNothing) {
-  pmc_test::PrinterAgent* agent = adc_test::Agents::Get().Agent("profile_a.txt");
-  ASSERT_NE(agent, nullptr) << adc_test::Agents::Get().why();
-  agent->UseAsDevice();
-  std::mutex lock;
-  std::condition_variable changed;
-  bool held = false, released = false;
-  pmc_test::UdpRelay relay(agent->port(), [&](bool request, std::span<const uint8_t>) {
-    if (!request) return;
-    std::unique_lock hold(lock);
-    if (!held) {
-      held = true;
-      changed.notify_all();
-      changed.wait(hold, [&] { return released; });
-    }
-  });
-  ASSERT_TRUE(velwin::SetMachineSetting("net.udp_ports", "161=" + std::to_string(relay.port())));
+  HeldFirstRequest request;
+  std::string why;
+  ASSERT_TRUE(request.Start(&why)) << why;
   adc::CWorker worker;
   int result = 0;
   std::thread connecting([&] { result = device_->Connect(&worker, "127.0.0.1", 1); });
-  {
-    std::unique_lock hold(lock);
-    changed.wait(hold, [&] { return held; });
-  }
+  request.WaitUntilHeld();
   device_->CancelWork(&worker);
-  {
-    std::lock_guard hold(lock);
-    released = true;
-  }
-  changed.notify_all();
+  request.Release();
   connecting.join();
   EXPECT_EQ(result, adc::kWorkCancelled);
   EXPECT_FALSE(device_->Connected());
@@ -206,28 +234,12 @@ TEST_F(AdcDiscoveryTest, LateConnectionAfterTheTimeOutChangesNothing) {
 // before it goes: the search's thread is never left running on a device
 // that is gone.
 TEST_F(AdcDiscoveryTest, ClosingWaitsForTheKeptWorker) {
-  pmc_test::PrinterAgent* agent = adc_test::Agents::Get().Agent("profile_a.txt");
-  ASSERT_NE(agent, nullptr) << adc_test::Agents::Get().why();
-  agent->UseAsDevice();
-  std::mutex lock;
-  std::condition_variable changed;
-  bool held = false, released = false;
-  pmc_test::UdpRelay relay(agent->port(), [&](bool request, std::span<const uint8_t>) {
-    if (!request) return;
-    std::unique_lock hold(lock);
-    if (!held) {
-      held = true;
-      changed.notify_all();
-      changed.wait(hold, [&] { return released; });
-    }
-  });
-  ASSERT_TRUE(velwin::SetMachineSetting("net.udp_ports", "161=" + std::to_string(relay.port())));
+  HeldFirstRequest request;
+  std::string why;
+  ASSERT_TRUE(request.Start(&why)) << why;
   auto* finder = new adc::CDeviceFinder(device_.get(), "127.0.0.1", 1);
   ASSERT_TRUE(finder->Start());
-  {
-    std::unique_lock hold(lock);
-    changed.wait(hold, [&] { return held; });
-  }
+  request.WaitUntilHeld();
   finder->Cancel();
   device_->KeepWorker(finder);  // still running: kept
   std::atomic<bool> closed{false};
@@ -237,11 +249,7 @@ TEST_F(AdcDiscoveryTest, ClosingWaitsForTheKeptWorker) {
   });
   // The search cannot end while its request is held.
   EXPECT_FALSE(closed);
-  {
-    std::lock_guard hold(lock);
-    released = true;
-  }
-  changed.notify_all();
+  request.Release();
   closing.join();
   EXPECT_TRUE(closed);
 }
