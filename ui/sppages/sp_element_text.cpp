@@ -73,7 +73,7 @@ std::u16string TabSequenceText(IDataMgr* dm, const std::string& type) {
   return FeatureName(dm, "Parentheses_Left") + Decimal(number) + FeatureName(dm, "Parentheses_Right");
 }
 
-// Step 2 of the paper column: a page from the tray-8 inserter names the
+// The paper column of a page from the tray-8 inserter names the
 // inserter and no paper, unless the inserter setting is hidden.
 bool InserterText(IDataMgr* dm, const std::string& inserter, std::u16string* text) {
   if (inserter != "On" || !dm || dm->GetFeatureAction("SPTray8Inserter") == kHidden) return false;

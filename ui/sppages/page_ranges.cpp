@@ -18,28 +18,28 @@ int ReadNumber(std::string_view text, size_t* pos) {
   return static_cast<int>(value);
 }
 
-// The comma pieces: runs of commas and spaces between pieces are skipped.
-std::vector<std::string> Pieces(std::string_view text) {
-  std::vector<std::string> pieces;
+// The comma-separated items: runs of commas and spaces between them are skipped.
+std::vector<std::string> Items(std::string_view text) {
+  std::vector<std::string> items;
   size_t pos = 0;
   while (true) {
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == ',')) ++pos;
     if (pos >= text.size()) break;
     const size_t end = text.find(',', pos);
-    pieces.emplace_back(text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
+    items.emplace_back(text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
     if (end == std::string_view::npos) break;
     pos = end;
   }
-  return pieces;
+  return items;
 }
 
 // '3 - 5' -> '3-5': spaces after a "-", then spaces before one.
-std::string JoinDashes(const std::string& piece) {
+std::string JoinDashes(const std::string& item) {
   std::string forward;
-  for (size_t i = 0; i < piece.size(); ++i) {
-    forward += piece[i];
-    if (piece[i] == '-')
-      while (i + 1 < piece.size() && piece[i + 1] == ' ') ++i;
+  for (size_t i = 0; i < item.size(); ++i) {
+    forward += item[i];
+    if (item[i] == '-')
+      while (i + 1 < item.size() && item[i + 1] == ' ') ++i;
   }
   std::string backward;
   for (size_t i = forward.size(); i-- > 0;) {
@@ -74,8 +74,8 @@ void ParseWord(std::string_view word, std::vector<PageRange>* ranges) {
   }
 }
 
-void ParsePiece(const std::string& piece, std::vector<PageRange>* ranges) {
-  const std::string joined = JoinDashes(piece);
+void ParseItem(const std::string& item, std::vector<PageRange>* ranges) {
+  const std::string joined = JoinDashes(item);
   size_t pos = 0;
   while (pos < joined.size()) {
     while (pos < joined.size() && joined[pos] == ' ') ++pos;
@@ -91,7 +91,7 @@ void ParsePiece(const std::string& piece, std::vector<PageRange>* ranges) {
 }  // namespace
 
 void ParsePageRanges(std::string_view text, std::vector<PageRange>* ranges) {
-  for (const std::string& piece : Pieces(text)) ParsePiece(piece, ranges);
+  for (const std::string& item : Items(text)) ParseItem(item, ranges);
 }
 
 int CheckPageText(std::string_view text, int minPage, int maxPage) { return CheckPageText(text, minPage, maxPage, {}); }
@@ -114,9 +114,9 @@ int CheckPageText(std::string_view text, int minPage, int maxPage,
     const int number = ReadNumber(text, &pos);
     if (number < minPage || number > maxPage) return kPageTextOutOfRange;
   }
-  for (const std::string& piece : Pieces(text)) {
+  for (const std::string& item : Items(text)) {
     std::vector<PageRange> ranges;
-    ParsePiece(piece, &ranges);
+    ParseItem(item, &ranges);
     int open = 0;
     for (const PageRange& r : ranges) {
       if (r.to < r.from) return kPageTextReversed;

@@ -65,7 +65,7 @@ TEST(PageRanges, ChecksTypedTextStepByStep) {
 }
 
 }  // namespace
-// Step 1 asks the feature's own text rules too: a feature that takes only
+// The feature's own text rules come first: a feature that takes only
 // digits and commas refuses a range, which the grammar alone would take.
 TEST(PageRanges, TheFeaturesTextRulesComeFirst) {
   const auto digitsAndCommas = [](std::string_view text) {

@@ -35,11 +35,11 @@ enum PageTextError : int {
 
 // The first failing step: characters other than digits, "-", "," and
 // spaces (1), no digit (2), a number outside [minPage, maxPage] (3), per
-// comma piece a reversed range (4) or more than one open end (5). The empty
+// comma item a reversed range (4) or more than one open end (5). The empty
 // text is valid.
 int CheckPageText(std::string_view text, int minPage, int maxPage);
-// The same where step 1 also asks the feature's own text rules, which may
-// be narrower than the grammar.
+// The same, asking the feature's own text rules first: they may be
+// narrower than the grammar.
 int CheckPageText(std::string_view text, int minPage, int maxPage,
                   const std::function<bool(std::string_view)>& textRules);
 
