@@ -47,6 +47,10 @@ bool CEditBoxTextBase::Validate() {
   // A disabled, hidden or otherwise constrained field is not checked.
   if (!info_ || info_->GetDisplayState() != kDisplayNormal) return true;
   if (IsInRange(GetText())) return true;
+  return RefuseAndRestore();
+}
+
+bool CEditBoxTextBase::RefuseAndRestore() {
   checking_ = true;
   ShowInvalidMessage();
   SetFocus(window_);

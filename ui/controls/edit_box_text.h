@@ -27,6 +27,9 @@ class CEditBoxTextBase : public CEditBox {
   bool CheckCharacters(const std::u16string& text, bool singleByteOnly);
   // The message object's module: the one registered for "String".
   std::u16string StringModule();
+  // Shows the field's refusal, puts the focus back and the last accepted
+  // text in; false, as a refused Validate returns.
+  bool RefuseAndRestore();
 
   std::u16string lastAccepted_;
 };

@@ -75,12 +75,7 @@ bool CEditBox_SecurePrintPasscode::Validate() {
   if (!info_ || info_->GetDisplayState() != kDisplayNormal) return true;
   const std::u16string text = GetText();
   if (IsInRange(text) && int(text.size()) >= GetMinDigitPasscode(data_)) return true;
-  checking_ = true;
-  ShowInvalidMessage();
-  SetFocus(window_);
-  SetText(lastAccepted_);
-  checking_ = false;
-  return false;
+  return RefuseAndRestore();
 }
 
 void CEditBox_SecurePrintPasscode::ShowInvalidMessage() {
