@@ -15,9 +15,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "api/printer_agent.h"
 #include "codec/udp_relay.h"
+#include "transport/namespace_lab.h"
 #include "velctl_fixture.h"
 #include "velwin/sysroot.h"
 #include "velwin/testing/png_compare.h"
@@ -45,10 +47,12 @@ class VelctlQueryWizard : public velctl_test::VelctlFixture {
   }
   // The script in a file of the test's root; its snapshots and journal in
   // the folder `out`.
-  ToolRun Query(const std::string& script, const std::string& extra = "") {
+  // `launcher` runs velctl (`ip netns exec NAME`, say).
+  ToolRun Query(const std::string& script, const std::string& extra = "", const std::string& launcher = "") {
     const std::filesystem::path file = root() / "wizard.txt";
     std::ofstream(file) << script;
-    return Tool("query Corvus --ui-script " + file.string() + " --ui-out " + Out().string() + " " + extra);
+    return velwin::testing::RunTool(Machine() + launcher + Bin() + "velctl query Corvus --ui-script " +
+                                    file.string() + " --ui-out " + Out().string() + " " + extra);
   }
   // The field's "255" is cleared as a user does, and the octet typed.
   static std::string Octet(int field, const std::string& value) {
@@ -310,6 +314,55 @@ TEST_F(VelctlQueryWizard, ExitWaitsForTheClosingDevice) {
   EXPECT_EQ(run.exit_code, 1) << run.out << Journal();
   EXPECT_TRUE(Has(run.out, "(result 4)")) << run.out;
   EXPECT_GE(exitAt - heldAt, std::chrono::milliseconds(1900)) << "velctl ended while its device still waited";
+}
+
+// A broadcast search as on a network: velctl in a network namespace of its
+// own and two printers on one link, each answering from its own address (a
+// relay on port 161 of each printer's namespace passes the requests to the
+// tests' agent). Page 3003 lists both; Finish reads the first, and the
+// printer keeps its address. Creating namespaces needs root.
+TEST_F(VelctlQueryWizard, BroadcastSearchListsEveryPrinterOnTheLink) {
+  pmc_test::NamespaceLab lab;
+  std::string why;
+  if (!lab.Build(&why, 2)) {
+    if (lab.skippable()) GTEST_SKIP() << why;
+    FAIL() << why;
+  }
+  ASSERT_TRUE(velwin::SetMachineSetting("net.udp_ports", ""));
+  std::vector<std::unique_ptr<pmc_test::UdpRelay>> relays;
+  for (const char* printer : {"d1", "d2"}) {
+    int front = -1;
+    lab.In(printer, [&] {
+      front = socket(AF_INET, SOCK_DGRAM, 0);
+      sockaddr_in any{};
+      any.sin_family = AF_INET;
+      any.sin_port = htons(161);
+      ASSERT_EQ(bind(front, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
+    });
+    ASSERT_GE(front, 0);
+    relays.push_back(std::make_unique<pmc_test::UdpRelay>(front, agent_port_));
+  }
+  const ToolRun run = Query(std::string("click 3201\nclick 3206\n") + Octet(3301, "10") + Octet(3302, "77") +
+                                Octet(3303, "0") + Octet(3304, "255") +
+                                "snap details\n"
+                                "ok\n"
+                                "click 12324\n"
+                                "await 60000\n"
+                                "snap list\n"
+                                "click 12325\n"
+                                "await 60000\n",
+                            "--save device", "ip netns exec " + lab.Ns("c") + " ");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal() << Read("details.txt");
+  const std::string listed = Read("list.txt");
+  EXPECT_TRUE(Has(listed, "10.77.0.11\t")) << listed;
+  EXPECT_TRUE(Has(listed, "10.77.0.12\t")) << listed;
+  EXPECT_FALSE(Has(listed, "127.0.0.1")) << listed;
+  EXPECT_TRUE(Has(run.out, "queried 10.77.0.1")) << run.out;
+  for (const auto& relay : relays) EXPECT_GE(relay->requests(), 1) << "each printer heard the broadcast";
+  EXPECT_EQ(Findings(), "");
+  const ToolRun after = Tool("features Corvus");
+  EXPECT_TRUE(Has(after.out, "\nNetworkAddress = 10.77.0.1")) << after.out;
+  EXPECT_TRUE(Has(after.out, "\nHardDisk = False\n")) << after.out;
 }
 
 }  // namespace

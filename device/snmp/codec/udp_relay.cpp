@@ -22,9 +22,10 @@ int Bound() {
 
 }  // namespace
 
-UdpRelay::UdpRelay(uint16_t agent_port, Observer observer) : observer_(std::move(observer)) {
-  front_ = Bound();
-  back_ = Bound();
+UdpRelay::UdpRelay(uint16_t agent_port, Observer observer) : UdpRelay(Bound(), agent_port, std::move(observer)) {}
+
+UdpRelay::UdpRelay(int front, uint16_t agent_port, Observer observer)
+    : front_(front), back_(Bound()), observer_(std::move(observer)) {
   agent_.sin_family = AF_INET;
   agent_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   agent_.sin_port = htons(agent_port);

@@ -23,6 +23,10 @@ class UdpRelay {
   using Observer = std::function<void(bool request, std::span<const uint8_t> datagram)>;
 
   explicit UdpRelay(uint16_t agent_port, Observer observer = {});
+  // Takes `front`, a datagram socket already bound where the clients send
+  // (in a network namespace of the tests, say), and owns it; the agent is
+  // reached from a socket on this thread's loopback.
+  UdpRelay(int front, uint16_t agent_port, Observer observer = {});
   ~UdpRelay();
   UdpRelay(const UdpRelay&) = delete;
   UdpRelay& operator=(const UdpRelay&) = delete;
