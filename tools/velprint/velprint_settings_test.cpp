@@ -64,7 +64,7 @@ TEST_F(SettingsById, ChoicesOfAJobAreReadByTheRenderModuleUnderTheirIds) {
   Install(true, TraceConfig());
   const std::string choices =
       "OutputColor=Color Duplex=DuplexLongEdge MultipleUp=4Up PosterMode=3x3 JobType=SamplePrint "
-      "FormOverlay=On PageOrder=BackToFront PageFrames=On PosterCutMarks=On";
+      "FormOverlay=On PageOrder=BackToFront DrawOutlines=On PosterCutMarks=On";
   struct Row {
     int id;
     const char* feature;
@@ -85,7 +85,7 @@ TEST_F(SettingsById, ChoicesOfAJobAreReadByTheRenderModuleUnderTheirIds) {
       {336, "JobType: form job", "0x00", "0x00"},
       {339, "FormOverlay", "0x00", "0x01"},
       {1312, "PageOrder (a flag)", "0", "1"},
-      {1337, "PageFrames (a flag)", "0", "1"},
+      {1337, "DrawOutlines (a flag)", "0", "1"},
       {1285, "PosterCutMarks (a flag)", "0", "1"},
   };
   for (const char* pdl : {"RQTM", "PCL"}) {

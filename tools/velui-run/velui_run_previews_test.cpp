@@ -47,6 +47,7 @@ TEST_F(VeluiRunPreviews, ThePictureOfTheLayoutsCode) {
       {"MultipleUp=1Up OutputColor=Gray", 40512},
       {"MultipleUp=4Up ImageOrder=Regular_Vert OutputColor=Auto", 40324},
       {"MultipleUp=2Up ImageOrder=Regular_Horz OutputColor=Gray", 40516},
+      {"MultipleUp=2Up ImageOrder=Converse_Horz OutputColor=Auto", 40308},
       // A poster of 2 x 2 sheets without crop marks.
       {"PageLayout=Poster PosterMode=2x2 OutputColor=Auto", 21000},
       {"PageLayout=Poster PosterMode=3x3 OutputColor=Gray", 21044},
@@ -63,6 +64,19 @@ TEST_F(VeluiRunPreviews, ThePictureOfTheLayoutsCode) {
     // A neighbouring code's picture is told apart.
     EXPECT_GT(Differing("layout", c.picture + 1), 0);
   }
+}
+
+// The frames box of the layout tab is the setting the job's frames come
+// from: ticking it outlines the preview's pages at once, and OK keeps it.
+TEST_F(VeluiRunPreviews, FramingThePagesOutlinesThePreview) {
+  ASSERT_EQ(Tool("set Corvus --save preferences MultipleUp=4Up ImageOrder=Regular_Vert OutputColor=Auto").exit_code, 0);
+  const auto script = root() / "script.txt";
+  std::ofstream(script) << "tab 3\nclick 1653\nsnap framed\nok\n";
+  const auto run = velwin::testing::RunTool(Machine() + Bin() + "velui-run document Corvus " + script.string() +
+                                            " --out " + (root() / "out").string());
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(Differing("framed", 40326), 0);
+  EXPECT_NE(Tool("features Corvus").out.find("\nDrawOutlines = On\n"), std::string::npos);
 }
 
 }  // namespace

@@ -445,7 +445,7 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
                                                "PunchHoleInMenu", "JobType",
                                                "MarginShiftPosition", "MultipleUp", "ImageOrder", "SelectedFormName",
                                                "SelectedFormType", "DocPropFileName", "PageOrder", "PageLayout",
-                                               "PosterMode", "BookletCreep", "CreepWidth", "PageFrames",
+                                               "PosterMode", "BookletCreep", "CreepWidth", "DrawOutlines",
                                                "PosterCutMarks", "TransparentProcessMethod", "GlyphBitmaps", "FormName",
                                                "FormOverlay", "FormOverlayName", "FormFolder",
                                                // The watermark and the header and footer, after the rest.

@@ -309,14 +309,14 @@ class LayoutTest(unittest.TestCase):
                         self.assertIsNotNone(ink_box(sheet, window), f"tile {i + 1}: no cut mark at {x},{y}")
 
     def test_page_frames_around_the_cells(self):
-        sheets = self.sheets(4, "MultipleUp=4Up", "PageFrames=On")
+        sheets = self.sheets(4, "MultipleUp=4Up", "DrawOutlines=On")
         sheet = sheets[0]
         w, h = sheet.size
         # A frame line runs between the cells, where no page draws.
         mid_x, mid_y = w // 2, h // 2
         for x, y in ((mid_x, MARGIN + 300), (mid_x, h - MARGIN - 300), (MARGIN + 300, mid_y), (w - MARGIN - 300, mid_y)):
             self.assertIsNotNone(ink_box(sheet, (x - 12, y - 12, x + 12, y + 12)), f"no frame at {x},{y}")
-        plain = self.sheets(4, "MultipleUp=4Up", "PageFrames=Off")[0]
+        plain = self.sheets(4, "MultipleUp=4Up", "DrawOutlines=Off")[0]
         self.assertIsNone(ink_box(plain, (mid_x - 12, MARGIN + 288, mid_x + 12, MARGIN + 312)))
 
 
@@ -455,7 +455,7 @@ class LayoutTest(unittest.TestCase):
         # between its two columns of pages, where no page draws.
         for frames, want in (("On", True), ("Off", False)):
             with self.subTest(frames=frames):
-                sheet = self.sheets(16, "PageLayout=Booklet", "MultipleUp=4Up", f"PageFrames={frames}")[0]
+                sheet = self.sheets(16, "PageLayout=Booklet", "MultipleUp=4Up", f"DrawOutlines={frames}")[0]
                 w, h = sheet.size
                 for top, bottom in ((h // 2, h), (0, h // 2)):
                     for y in (top + (bottom - top) // 4, bottom - (bottom - top) // 4):
