@@ -72,5 +72,30 @@ TEST_F(VelprintFinishing, AStapledJobLeavesThroughTheFinisherTray) {
   EXPECT_TRUE(Has(lines, "@PJL SET OUTBIN=OUTBIN1\n")) << "the finisher tray\n" << lines;
 }
 
+// Three copies and a sample print set on the basic tab, OK: the job printed
+// with the saved preferences (and the user ID a sample print needs) asks
+// for three copies and holds them for proof.
+TEST_F(VelprintFinishing, CopiesAndASamplePrintSetOnTheBasicTabReachTheJob) {
+  Install(true, {}, true);
+  const ToolRun sheet = Sheet("document", "click 1171\nkey a ctrl\ntype 1171 3\nkey tab\nselect 1140 Sample Print\nok\n");
+  ASSERT_EQ(sheet.exit_code, 0) << sheet.out;
+  ASSERT_TRUE(Has(sheet.out, "sheet closed with OK")) << sheet.out;
+
+  std::string out;
+  const DWORD job = Print(Document(1), "PDLKind=PCL SecurePrintUserID=bob", &out);
+  ASSERT_NE(job, 0u) << out;
+  const std::string bytes = JobBytes(job);
+  const size_t stream = bytes.find("@PJL ENTER LANGUAGE=PCLXL");
+  ASSERT_NE(stream, std::string::npos) << bytes.substr(0, 2000);
+  const auto header =
+      Qvpf::testing::CheckPjlHeader(bytes.substr(0, bytes.find('\n', stream) + 1), kStyleJobAttr, kPdlPcl);
+  ASSERT_TRUE(header.ok) << header.error;
+  std::string lines;
+  for (const std::string& line : header.lines) lines += line + "\n";
+  EXPECT_TRUE(Has(lines, "@PJL SET HOLD=PROOF\n")) << lines;
+  EXPECT_TRUE(Has(lines, "@PJL SET QTY=3\n")) << "three collated copies\n" << lines;
+  EXPECT_TRUE(Has(lines, "@PJL SET USERNAME=\"bob\"\n")) << lines;
+}
+
 }  // namespace
 }  // namespace finishing_road

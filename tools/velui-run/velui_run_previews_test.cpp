@@ -51,6 +51,8 @@ TEST_F(VeluiRunPreviews, ThePictureOfTheLayoutsCode) {
       // A poster of 2 x 2 sheets without crop marks.
       {"PageLayout=Poster PosterMode=2x2 OutputColor=Auto", 21000},
       {"PageLayout=Poster PosterMode=3x3 OutputColor=Gray", 21044},
+      // Settings add up from case to case: the outlines come last.
+      {"PageLayout=None MultipleUp=16Up ImageOrder=Converse_Vert DrawOutlines=On OutputColor=Auto", 40462},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.settings);

@@ -18,6 +18,7 @@ to place the pages through the PCL XL module)."""
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -271,42 +272,45 @@ class LayoutTest(unittest.TestCase):
     def test_poster_tiles_meet_at_the_page_centre(self):
         for grid, tiles, reverse in (("2x2", 2, False), ("3x3", 3, False), ("2x2", 2, True)):
             with self.subTest(grid=grid, reverse=reverse):
-                changes = ["PageLayout=Poster", f"PosterMode={grid}", "PosterCutMarks=On"]
-                if reverse:
-                    changes.append("PageOrder=BackToFront")
-                sheets = self.sheets(1, *changes)
-                self.assertEqual(len(sheets), tiles * tiles)
-                if reverse:
-                    sheets.reverse()
-                w, h = sheets[0].size
-                # The page enlarged over the grid: its centre, where ring 0
-                # of number 1 is black and ring 1 white, is the point the
-                # middle tiles share; tiles are walked row by row from the
-                # top left.
-                scale = tiles
-                cx, cy = tiles * (w - 2 * MARGIN) / 2, tiles * (h - 2 * MARGIN) / 2
-                # The page's printable corner is the first tile's: the
-                # frame's top left corner stands there enlarged.
-                frame = ink_box(sheets[0], (MARGIN + 250, MARGIN + 250, w - MARGIN - 250, h - MARGIN - 250))
-                self.assertIsNotNone(frame)
-                self.assertAlmostEqual(frame[0], MARGIN + (CENTRE[0] - FRAME) * tiles, delta=6)
-                self.assertAlmostEqual(frame[1], MARGIN + (CENTRE[1] - FRAME) * tiles, delta=6)
-                for i, sheet in enumerate(sheets):
-                    x0, y0 = (i % tiles) * (w - 2 * MARGIN), (i // tiles) * (h - 2 * MARGIN)
-                    for ring, want in ((0, True), (1, False)):
-                        # A point of the ring inside this tile, if any.
-                        for dx, dy in ((1, 1), (-1, -1), (1, -1), (-1, 1)):
-                            px = cx + dx * (ring + 0.5) * RING * scale - x0 + MARGIN
-                            py = cy + dy * (ring + 0.5) * RING * scale - y0 + MARGIN
-                            if MARGIN + 10 < px < w - MARGIN - 10 and MARGIN + 10 < py < h - MARGIN - 10:
-                                self.assertEqual(dark(sheet, round(px), round(py)), want,
-                                                 f"tile {i + 1}: ring {ring} at {px:.0f},{py:.0f}")
-                    # Cut marks: a dashed mark along each edge from every
-                    # corner of the sheet's printable area.
-                    for x, y in ((MARGIN, MARGIN), (w - MARGIN, MARGIN), (MARGIN, h - MARGIN), (w - MARGIN, h - MARGIN)):
-                        window = (min(x, x + (60 if x == MARGIN else -60)), min(y, y + (60 if y == MARGIN else -60)),
-                                  max(x, x + (60 if x == MARGIN else -60)), max(y, y + (60 if y == MARGIN else -60)))
-                        self.assertIsNotNone(ink_box(sheet, window), f"tile {i + 1}: no cut mark at {x},{y}")
+                self.check_poster(grid, tiles, reverse)
+
+    def check_poster(self, grid, tiles, reverse):
+        changes = ["PageLayout=Poster", f"PosterMode={grid}", "PosterCutMarks=On"]
+        if reverse:
+            changes.append("PageOrder=BackToFront")
+        sheets = self.sheets(1, *changes)
+        self.assertEqual(len(sheets), tiles * tiles)
+        if reverse:
+            sheets.reverse()
+        w, h = sheets[0].size
+        # The page enlarged over the grid: its centre, where ring 0
+        # of number 1 is black and ring 1 white, is the point the
+        # middle tiles share; tiles are walked row by row from the
+        # top left.
+        scale = tiles
+        cx, cy = tiles * (w - 2 * MARGIN) / 2, tiles * (h - 2 * MARGIN) / 2
+        # The page's printable corner is the first tile's: the
+        # frame's top left corner stands there enlarged.
+        frame = ink_box(sheets[0], (MARGIN + 250, MARGIN + 250, w - MARGIN - 250, h - MARGIN - 250))
+        self.assertIsNotNone(frame)
+        self.assertAlmostEqual(frame[0], MARGIN + (CENTRE[0] - FRAME) * tiles, delta=6)
+        self.assertAlmostEqual(frame[1], MARGIN + (CENTRE[1] - FRAME) * tiles, delta=6)
+        for i, sheet in enumerate(sheets):
+            x0, y0 = (i % tiles) * (w - 2 * MARGIN), (i // tiles) * (h - 2 * MARGIN)
+            for ring, want in ((0, True), (1, False)):
+                # A point of the ring inside this tile, if any.
+                for dx, dy in ((1, 1), (-1, -1), (1, -1), (-1, 1)):
+                    px = cx + dx * (ring + 0.5) * RING * scale - x0 + MARGIN
+                    py = cy + dy * (ring + 0.5) * RING * scale - y0 + MARGIN
+                    if MARGIN + 10 < px < w - MARGIN - 10 and MARGIN + 10 < py < h - MARGIN - 10:
+                        self.assertEqual(dark(sheet, round(px), round(py)), want,
+                                         f"tile {i + 1}: ring {ring} at {px:.0f},{py:.0f}")
+            # Cut marks: a dashed mark along each edge from every
+            # corner of the sheet's printable area.
+            for x, y in ((MARGIN, MARGIN), (w - MARGIN, MARGIN), (MARGIN, h - MARGIN), (w - MARGIN, h - MARGIN)):
+                window = (min(x, x + (60 if x == MARGIN else -60)), min(y, y + (60 if y == MARGIN else -60)),
+                          max(x, x + (60 if x == MARGIN else -60)), max(y, y + (60 if y == MARGIN else -60)))
+                self.assertIsNotNone(ink_box(sheet, window), f"tile {i + 1}: no cut mark at {x},{y}")
 
     def test_page_frames_around_the_cells(self):
         sheets = self.sheets(4, "MultipleUp=4Up", "DrawOutlines=On")
@@ -467,6 +471,78 @@ class LayoutTest(unittest.TestCase):
 for _pages in GRIDS:
     if _pages > 1:
         setattr(LayoutTest, f"test_{_pages}_up_in_every_order", lambda self, pages=_pages: self.check_orders(pages))
+
+class SheetChoicesTest(LayoutTest):
+    """The layout a user picks in the printing preferences is the one the
+    job places: on a machine with the whole driver (tools/install-driver)
+    velui-run works the sheet as a user would, OK keeps the choice as the
+    printer's preferences, and velprint prints the marker document with no
+    changes of its own. The placement checks are LayoutTest's: the changes
+    they would print with must be what the sheet saved."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.changes = []
+        cls.out = tempfile.mkdtemp(prefix="velprint-layout-")
+        cls.machine = print_compare.Machine(os.environ["VEL_BIN"], os.path.join(cls.out, "root"))
+        cls.machine.run("veladmin", "init")
+        installer = os.path.join(os.environ["VEL_SAMPLES"], os.pardir, "tools", "install-driver")
+        done = subprocess.run([installer, os.environ["VEL_BIN"], os.path.join(cls.out, "stage")],
+                              env=cls.machine.env, capture_output=True, text=True)
+        if done.returncode != 0:
+            raise RuntimeError(f"install-driver failed:\n{done.stdout}{done.stderr}")
+        LayoutTest.count = 0
+
+    def setUp(self):
+        # Each test starts from a printer of its own with the model's defaults.
+        if print_compare.PRINTER in self.machine.run("veladmin", "printer", "list"):
+            self.machine.run("veladmin", "printer", "remove", print_compare.PRINTER)
+        self.machine.run("veladmin", "printer", "add", print_compare.PRINTER, "--driver", print_compare.MODEL,
+                         "--port", "FILE:")
+
+    def choose(self, script):
+        """Works the printing preferences with a velui-run script ending in OK."""
+        LayoutTest.count += 1
+        path = os.path.join(self.out, f"sheet{self.count}.txt")
+        with open(path, "w") as f:
+            f.write(script)
+        out = self.machine.run("velui-run", "document", print_compare.PRINTER, path,
+                               "--out", os.path.join(self.out, f"sheet{self.count}"))
+        self.assertIn("sheet closed with OK", out)
+
+    def sheets(self, pages, *changes):
+        features = self.machine.run("velctl", "features", print_compare.PRINTER)
+        for change in changes:
+            name, value = change.split("=", 1)
+            self.assertIn(f"\n{name} = {value}\n", features, f"the preferences do not hold {change}")
+        return LayoutTest.sheets(self, pages)
+
+    def test_four_up_in_the_order_picked_on_the_layout_tab(self):
+        for label, order in (("Top to Bottom", "Regular_Vert"), ("Right to Left", "Converse_Horz")):
+            with self.subTest(order=order):
+                self.choose(f"tab 3\nselect 1651 4\nselect 1652 {label}\nok\n")
+                self.check_nup(4, order)
+
+    def test_a_poster_picked_in_the_poster_and_booklet_dialog(self):
+        # Cut marks from the saved preferences, the 2 x 2 poster from the
+        # basic tab's poster and booklet dialog.
+        self.machine.run("velctl", "set", print_compare.PRINTER, "--save", "preferences", "PosterCutMarks=On")
+        self.choose("click 22100\nclick 22042\nselect 22045 2 x 2\nok\nok\n")
+        self.check_poster("2x2", 2, False)
+
+    def test_a_booklet_picked_in_the_poster_and_booklet_dialog(self):
+        self.choose("click 22100\nclick 22043\nok\nok\n")
+        self.test_booklet_sides_hold_their_pages_on_the_halves()
+
+
+def load_tests(loader, tests, pattern):
+    """The whole module: LayoutTest's tests once, and SheetChoicesTest's own."""
+    suite = unittest.TestSuite(loader.loadTestsFromTestCase(LayoutTest))
+    for name in sorted(vars(SheetChoicesTest)):
+        if name.startswith("test_"):
+            suite.addTest(SheetChoicesTest(name))
+    return suite
+
 
 if __name__ == "__main__":
     unittest.main()
