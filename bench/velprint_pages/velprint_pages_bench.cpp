@@ -19,7 +19,9 @@
 // Beside them, layouts played from the page store: a 16-up job of 64 pages
 // and a booklet of 32 pages, each against the same pages one a sheet.
 //
-// VEL_BENCH_ROUNDS sets the rounds (default 3). Needs gs and python3 with
+// VEL_BENCH_ROUNDS sets the rounds (default 3). "--scripts FOLDER" only
+// writes each document's script and vector PDF there, to print, profile or
+// compare by hand. Needs gs and python3 with
 // pycairo and Pillow; velprint, veladmin and the driver's libraries are
 // taken from this program's folder.
 #include <benchmark/benchmark.h>
@@ -220,7 +222,7 @@ fs::path A4Document() {
   }
   doc << "page\nstretch photo 188 240 3120 2080\nplg photo 800 2600 2800 3000 500 4100\n";
   doc << "page\n" << SamplePage("shapes.prn");
-  doc << "page\n" << SamplePage("paths.prn") << "textcolor #000000\n" << TextLines(9, 0, 18, 5100);
+  doc << "page\n" << SamplePage("paths.prn") << "textcolor #000000\n" << TextLines(9, 0, 15, 5100);
   return path;
 }
 
@@ -316,6 +318,20 @@ int main(int argc, char** argv) {
       {"document10-a4", A4Document(), "A4", "4961x7016", "595 842", 10},
       {"document10-a4-pclxl", A4Document(), "A4", "4961x7016", "595 842", 10, " PDLKind=PCL", true},
   };
+  if (argc == 3 && std::string(argv[1]) == "--scripts") {
+    for (const Document& d : documents) {
+      const fs::path out = fs::path(argv[2]) / d.name;
+      std::error_code error;
+      fs::copy_file(d.script, fs::path(out).replace_extension(".prn"), fs::copy_options::overwrite_existing, error);
+      if (error || !MakePdf(d, fs::path(out).replace_extension(".pdf"))) {
+        std::fprintf(stderr, "velprint_pages_bench: %s: %s\n", d.name.c_str(),
+                     error ? error.message().c_str() : LastLogLine().c_str());
+        return 1;
+      }
+    }
+    fs::remove_all(Folder());
+    return 0;
+  }
   for (const Document& d : documents) {
     benchmark::RegisterBenchmark(("velprint/" + d.name + "/interleaved").c_str(), BM_Document, d)
         ->Iterations(1)
