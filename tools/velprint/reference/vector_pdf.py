@@ -11,7 +11,6 @@ colours. PDF has no raster operations: a code other than a copy draws as
 the copy of its pattern (or its source, for bitmaps), and a mix other than
 the pen's colour draws the pen's colour."""
 
-import math
 from dataclasses import replace
 
 import cairo
@@ -55,16 +54,7 @@ class VectorPage(PageRenderer):
     def _with_clip(self, draw):
         ctx = self.ctx
         ctx.save()
-        for clip in self.clips:
-            if clip[0] == "rect":
-                x0, y0 = self.point(clip[1][0:2])
-                x1, y1 = self.point(clip[1][2:4])
-                ctx.rectangle(x0, y0, x1 - x0, y1 - y0)
-                ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
-            else:
-                self._add_path(ctx, clip[1], 0)
-                ctx.set_fill_rule(_fill_rule(clip[2]))
-            ctx.clip()
+        self._apply_clips(ctx)
         draw(ctx)
         ctx.restore()
 
@@ -143,19 +133,10 @@ class VectorPage(PageRenderer):
 
     # ---- text
     def _do_text(self, args):
-        font = self.font
-        if font is None:
-            raise ValueError("text before any font")
-        em = font["tenths"] * self.dpi // 720
-        angle = math.radians(font["angle"] / 10.0)
-        x, y = self.point((args["x"], args["y"]))
+        _, _, _, _, set_font = self._text_place(args)
 
         def draw(ctx):
-            ctx.select_font_face(font["face"], cairo.FONT_SLANT_ITALIC if font["italic"] else cairo.FONT_SLANT_NORMAL,
-                                 cairo.FONT_WEIGHT_BOLD if font["bold"] else cairo.FONT_WEIGHT_NORMAL)
-            ctx.set_font_size(em)
-            ctx.translate(x, y)
-            ctx.rotate(-angle)
+            set_font(ctx, True)  # the PDF's reader rasterises the text its own way
             ascent, descent = ctx.font_extents()[0:2]
             advance = ctx.text_extents(args["text"]).x_advance
             # The text cell in the background colour, then the glyphs.
