@@ -97,13 +97,8 @@ class PageRenderer:
             x0, y0, x1, y1 = max(x0, cx0), max(y0, cy0), min(x1, cx1), min(y1, cy1)
         return (x0, y0, x1, y1) if x0 < x1 and y0 < y1 else None
 
-    def _mask(self, box, draw):
-        """An L mask over box: what draw() covers inside the clip."""
-        w, h = box[2] - box[0], box[3] - box[1]
-        surface = cairo.ImageSurface(cairo.FORMAT_A8, w, h)
-        ctx = cairo.Context(surface)
-        ctx.set_antialias(cairo.ANTIALIAS_NONE)
-        ctx.translate(-box[0], -box[1])
+    def _apply_clips(self, ctx):
+        """Narrows ctx's clip by the clips in force."""
         for clip in self.clips:
             if clip[0] == "rect":
                 x0, y0 = self.point(clip[1][0:2])
@@ -114,6 +109,15 @@ class PageRenderer:
                 self._add_path(ctx, clip[1], 0)
                 ctx.set_fill_rule(_fill_rule(clip[2]))
             ctx.clip()
+
+    def _mask(self, box, draw):
+        """An L mask over box: what draw() covers inside the clip."""
+        w, h = box[2] - box[0], box[3] - box[1]
+        surface = cairo.ImageSurface(cairo.FORMAT_A8, w, h)
+        ctx = cairo.Context(surface)
+        ctx.set_antialias(cairo.ANTIALIAS_NONE)
+        ctx.translate(-box[0], -box[1])
+        self._apply_clips(ctx)
         ctx.set_source_rgba(0, 0, 0, 1)
         draw(ctx)
         surface.flush()
@@ -279,7 +283,10 @@ class PageRenderer:
             return  # a hollow brush paints nothing
         self._composite(box, self._mask(box, draw), args["rop"], pattern=pattern)
 
-    def _do_text(self, args):
+    def _text_place(self, args):
+        """(em, angle in radians, x, y, set_font) of a text command:
+        set_font(ctx, antialias) selects the font at em and moves ctx to the
+        text's origin, turned."""
         font = self.font
         if font is None:
             raise ValueError("text before any font")
@@ -287,15 +294,24 @@ class PageRenderer:
         angle = math.radians(font["angle"] / 10.0)
         x, y = self.point((args["x"], args["y"]))
 
-        def setup(ctx):
+        def set_font(ctx, antialias):
             ctx.select_font_face(font["face"], cairo.FONT_SLANT_ITALIC if font["italic"] else cairo.FONT_SLANT_NORMAL,
                                  cairo.FONT_WEIGHT_BOLD if font["bold"] else cairo.FONT_WEIGHT_NORMAL)
             ctx.set_font_size(em)
-            options = cairo.FontOptions()
-            options.set_antialias(cairo.ANTIALIAS_NONE)
-            ctx.set_font_options(options)
+            if not antialias:
+                options = cairo.FontOptions()
+                options.set_antialias(cairo.ANTIALIAS_NONE)
+                ctx.set_font_options(options)
             ctx.translate(x, y)
             ctx.rotate(-angle)  # counter-clockwise on a page whose y runs down
+
+        return em, angle, x, y, set_font
+
+    def _do_text(self, args):
+        em, angle, x, y, set_font = self._text_place(args)
+
+        def setup(ctx):
+            set_font(ctx, False)
 
         probe = cairo.Context(cairo.ImageSurface(cairo.FORMAT_A8, 1, 1))
         setup(probe)

@@ -428,5 +428,48 @@ class PdfOfTheReference(unittest.TestCase):
                     self.assertIsNone(ImageChops.difference(back, reference).getbbox())
 
 
+class VectorPdfOfTheScript(unittest.TestCase):
+    """The PDF an application's PDF printer would write of a script holds
+    the drawing itself: its text is text, its bitmaps are pictures, and
+    Ghostscript draws it back to the reference's pages (to a rasteriser's
+    rounding of edges)."""
+
+    SAMPLES = os.path.join(HERE, "..", "..", "..", "samples", "print")
+    DPI, SIZE = 100, (827, 1169)
+
+    def test_the_vector_pdf_draws_back_to_the_reference(self):
+        tool = os.path.join(HERE, "render_reference.py")
+        # Samples without raster operations, which PDF cannot say.
+        for name in ("paths.prn", "text.prn", "photo.prn", "bitmaps.prn"):
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                pdf = os.path.join(folder, "v.pdf")
+                subprocess.run([sys.executable, tool, os.path.join(self.SAMPLES, name), os.path.join(folder, "pages"),
+                                "--vector-pdf", pdf, "--dpi", str(self.DPI), "--size", "%dx%d" % self.SIZE], check=True)
+                check = subprocess.run(["qpdf", "--check", pdf], capture_output=True, text=True)
+                self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+                subprocess.run(["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m", "-r%d" % self.DPI,
+                                "-o", os.path.join(folder, "back-%d.png"), pdf], check=True)
+                back = Image.open(os.path.join(folder, "back-1.png")).convert("RGB")
+                reference = Image.open(os.path.join(folder, "pages", "page-1.png")).convert("RGB")
+                if name == "text.prn":
+                    # Two rasterisers hint small glyphs each their own way: a
+                    # few of the ink's pixels may find no match nearby.
+                    bad, _ = compare(back, reference, radius=3, tolerance=40)
+                    ink = sum(1 for v in reference.convert("L").getdata() if v < 200)
+                    self.assertLess(sum(1 for v in bad.getdata() if v), ink // 10)
+                else:
+                    bad, _ = compare(back, reference, radius=2, tolerance=40)
+                    self.assertIsNone(bad.getbbox())
+                if name == "text.prn":
+                    words = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout
+                    self.assertIn("Serif italic: Grüße, déjà vu", words)
+                    self.assertIn("Turned by 90 degrees", words)
+                if name == "photo.prn":
+                    listed = subprocess.run(["pdfimages", "-list", pdf], capture_output=True, text=True,
+                                            check=True).stdout
+                    self.assertEqual(len(listed.splitlines()[2:]), 2)  # the stretched and the turned photo
+                    self.assertIn(" 480   320 ", listed)  # at the bitmap's own size
+
+
 if __name__ == "__main__":
     unittest.main()
