@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,18 +45,33 @@ bool IsIncomplete(const JOB_INFO_1W& job) {
   return (job.Status & JOB_STATUS_ERROR) && velwin::WideView(job.pStatus) == velwin::spooler::kIncompleteJobStatus;
 }
 
+// The printer's jobs at level 1, in the buffer that holds their strings;
+// none, with the error, when they cannot be read.
+struct Jobs {
+  std::optional<std::vector<BYTE>> buffer;
+  DWORD count = 0;
+  DWORD error = 0;
+  std::span<const JOB_INFO_1W> All() const {
+    if (!buffer) return {};
+    return {reinterpret_cast<const JOB_INFO_1W*>(buffer->data()), count};
+  }
+};
+
+Jobs ReadJobs(HANDLE printer) {
+  Jobs jobs;
+  jobs.buffer = QueryBuffer(
+      [&](LPBYTE data, DWORD size, DWORD* needed) { return EnumJobsW(printer, 0, 0xFFFFFFFF, 1, data, size, needed, &jobs.count); },
+      &jobs.error);
+  return jobs;
+}
+
 int List(const Invocation& in) {
   PrinterHandle printer{OpenPrinterFor(in.Arg(0), PRINTER_ACCESS_USE)};
   if (!printer.h) return kFailed;
-  DWORD error = 0, count = 0;
-  auto buffer = QueryBuffer(
-      [&](LPBYTE data, DWORD size, DWORD* needed) { return EnumJobsW(printer.h, 0, 0xFFFFFFFF, 1, data, size, needed, &count); },
-      &error);
-  if (!buffer) return Fail("job list " + in.Arg(0), error);
-  if (count == 0) std::fprintf(stderr, "no jobs\n");
-  const auto* jobs = reinterpret_cast<const JOB_INFO_1W*>(buffer->data());
-  for (DWORD i = 0; i < count; ++i) {
-    const auto& j = jobs[i];
+  const Jobs jobs = ReadJobs(printer.h);
+  if (!jobs.buffer) return Fail("job list " + in.Arg(0), jobs.error);
+  if (jobs.count == 0) std::fprintf(stderr, "no jobs\n");
+  for (const JOB_INFO_1W& j : jobs.All()) {
     // Only pages drawn through the print system are counted; a raw file's are not known.
     const std::string pages = j.TotalPages ? std::to_string(j.TotalPages) : "unknown";
     std::printf("%u\t%s\t%s\t%s\t%s\tpages %s\t%04u-%02u-%02u %02u:%02u:%02u\n", j.JobId, State(j).c_str(),
@@ -120,20 +137,16 @@ int Delete(const Invocation& in) {
 int Clean(const Invocation& in) {
   PrinterHandle printer{OpenPrinterFor(in.Arg(0), PRINTER_ALL_ACCESS)};
   if (!printer.h) return kFailed;
-  DWORD error = 0, count = 0;
-  auto buffer = QueryBuffer(
-      [&](LPBYTE data, DWORD size, DWORD* needed) { return EnumJobsW(printer.h, 0, 0xFFFFFFFF, 1, data, size, needed, &count); },
-      &error);
-  if (!buffer) return Fail("job clean " + in.Arg(0), error);
-  const auto* jobs = reinterpret_cast<const JOB_INFO_1W*>(buffer->data());
+  const Jobs jobs = ReadJobs(printer.h);
+  if (!jobs.buffer) return Fail("job clean " + in.Arg(0), jobs.error);
   int removed = 0, result = kOk;
-  for (DWORD i = 0; i < count; ++i) {
-    if (!IsIncomplete(jobs[i])) continue;
-    if (velwin::spooler::DeleteJob(W(in.Arg(0)), jobs[i].JobId)) {
-      std::printf("job %u removed (incomplete)\n", jobs[i].JobId);
+  for (const JOB_INFO_1W& job : jobs.All()) {
+    if (!IsIncomplete(job)) continue;
+    if (velwin::spooler::DeleteJob(W(in.Arg(0)), job.JobId)) {
+      std::printf("job %u removed (incomplete)\n", job.JobId);
       ++removed;
     } else {
-      result = Fail("job clean: job " + std::to_string(jobs[i].JobId), GetLastError());
+      result = Fail("job clean: job " + std::to_string(job.JobId), GetLastError());
     }
   }
   std::printf("%d incomplete job%s removed\n", removed, removed == 1 ? "" : "s");
