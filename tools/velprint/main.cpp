@@ -265,8 +265,9 @@ const velcli::Command kCommands[] = {
                 "the driver's values by name",
      .options = kDevmodeOptions, .min_args = 1, .max_args = velcli::kAnyNumber, .run = Devmode},
     {.name = "check", .synopsis = "DOCUMENT...",
-     .summary = "read each drawing script or page image whole as print would, and print what it holds;\n"
-                "the first fault ends the command with its file, line and reason",
+     .summary = "read each drawing script or page image whole as print would, and print what it holds\n"
+                "(of a PDF document, its pages and their sizes); the first fault ends the command with\n"
+                "its file, line and reason",
      .min_args = 1, .max_args = velcli::kAnyNumber, .run = Check},
     {.name = "decode", .synopsis = "DIR (PRINTER JOB | --file FILE) [--mode colour|gray]",
      .summary = "decode a spooled job (or a job's bytes in FILE) into DIR/page-N.png: the job ticket,\n"
