@@ -1,4 +1,4 @@
-// veladmin job list|dump|delete|submit: spooled jobs of a printer.
+// veladmin job list|dump|delete|clean|submit: spooled jobs of a printer.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,18 +40,38 @@ std::string State(const JOB_INFO_1W& job) {
   return "ready";
 }
 
+// Its program ended before the end of the document.
+bool IsIncomplete(const JOB_INFO_1W& job) {
+  return (job.Status & JOB_STATUS_ERROR) && velwin::WideView(job.pStatus) == velwin::spooler::kIncompleteJobStatus;
+}
+
+// The printer's jobs at level 1, in the buffer that holds their strings;
+// none, with the error, when they cannot be read.
+struct Jobs {
+  std::optional<std::vector<BYTE>> buffer;
+  DWORD count = 0;
+  DWORD error = 0;
+  std::span<const JOB_INFO_1W> All() const {
+    if (!buffer) return {};
+    return {reinterpret_cast<const JOB_INFO_1W*>(buffer->data()), count};
+  }
+};
+
+Jobs ReadJobs(HANDLE printer) {
+  Jobs jobs;
+  jobs.buffer = QueryBuffer(
+      [&](LPBYTE data, DWORD size, DWORD* needed) { return EnumJobsW(printer, 0, 0xFFFFFFFF, 1, data, size, needed, &jobs.count); },
+      &jobs.error);
+  return jobs;
+}
+
 int List(const Invocation& in) {
   PrinterHandle printer{OpenPrinterFor(in.Arg(0), PRINTER_ACCESS_USE)};
   if (!printer.h) return kFailed;
-  DWORD error = 0, count = 0;
-  auto buffer = QueryBuffer(
-      [&](LPBYTE data, DWORD size, DWORD* needed) { return EnumJobsW(printer.h, 0, 0xFFFFFFFF, 1, data, size, needed, &count); },
-      &error);
-  if (!buffer) return Fail("job list " + in.Arg(0), error);
-  if (count == 0) std::fprintf(stderr, "no jobs\n");
-  const auto* jobs = reinterpret_cast<const JOB_INFO_1W*>(buffer->data());
-  for (DWORD i = 0; i < count; ++i) {
-    const auto& j = jobs[i];
+  const Jobs jobs = ReadJobs(printer.h);
+  if (!jobs.buffer) return Fail("job list " + in.Arg(0), jobs.error);
+  if (jobs.count == 0) std::fprintf(stderr, "no jobs\n");
+  for (const JOB_INFO_1W& j : jobs.All()) {
     // Only pages drawn through the print system are counted; a raw file's are not known.
     const std::string pages = j.TotalPages ? std::to_string(j.TotalPages) : "unknown";
     std::printf("%u\t%s\t%s\t%s\t%s\tpages %s\t%04u-%02u-%02u %02u:%02u:%02u\n", j.JobId, State(j).c_str(),
@@ -89,9 +111,7 @@ int Dump(const Invocation& in) {
     throw Failure("job dump: job " + std::to_string(id) + " is still being spooled");
   if (job.Status & JOB_STATUS_ERROR)
     throw Failure("job dump: job " + std::to_string(id) + " is " + State(job) +
-                  (velwin::WideView(job.pStatus) == velwin::spooler::kIncompleteJobStatus
-                       ? ": the program spooling it ended before the end of the document"
-                       : ""));
+                  (IsIncomplete(job) ? ": the program spooling it ended before the end of the document" : ""));
   const auto data = velwin::spooler::ReadJobData(W(in.Arg(0)), id);
   if (!data) return NoSuchJob("job dump", in.Arg(0), id);
   if (out) {
@@ -110,6 +130,27 @@ int Delete(const Invocation& in) {
   if (!velwin::spooler::DeleteJob(W(in.Arg(0)), id)) return NoSuchJob("job delete", in.Arg(0), id);
   std::printf("job %u deleted\n", id);
   return kOk;
+}
+
+// Removes the jobs whose program ended before the end of the document (a
+// job being spooled is not one of them: its writer still holds it).
+int Clean(const Invocation& in) {
+  PrinterHandle printer{OpenPrinterFor(in.Arg(0), PRINTER_ALL_ACCESS)};
+  if (!printer.h) return kFailed;
+  const Jobs jobs = ReadJobs(printer.h);
+  if (!jobs.buffer) return Fail("job clean " + in.Arg(0), jobs.error);
+  int removed = 0, result = kOk;
+  for (const JOB_INFO_1W& job : jobs.All()) {
+    if (!IsIncomplete(job)) continue;
+    if (velwin::spooler::DeleteJob(W(in.Arg(0)), job.JobId)) {
+      std::printf("job %u removed (incomplete)\n", job.JobId);
+      ++removed;
+    } else {
+      result = Fail("job clean: job " + std::to_string(job.JobId), GetLastError());
+    }
+  }
+  std::printf("%d incomplete job%s removed\n", removed, removed == 1 ? "" : "s");
+  return result;
 }
 
 // A job's size is a 32-bit count; the file is handed over a MiB at a time.
@@ -205,6 +246,10 @@ const velcli::Command kCommands[] = {
      .run = Dump},
     {.name = "delete", .synopsis = "PRINTER ID", .summary = "delete a job", .min_args = 2, .max_args = 2,
      .run = Delete},
+    {.name = "clean", .synopsis = "PRINTER",
+     .summary = "remove the printer's incomplete jobs: those whose program ended (was killed) before\n"
+                "the end of its document",
+     .min_args = 1, .max_args = 1, .run = Clean},
     {.name = "submit", .synopsis = "PRINTER FILE [--document NAME]",
      .summary = "spool a file as a raw job through the package's spool writer", .options = kDocument,
      .min_args = 2, .max_args = 2, .run = Submit, .host_path_arg = 1},

@@ -215,7 +215,26 @@ TEST_F(VelAdmin, AJobWhoseWriterWasKilledIsIncomplete) {
   EXPECT_EQ(dump.exit_code, 1);
   EXPECT_EQ(dump.out, "veladmin: job dump: job " + id +
                           " is incomplete: the program spooling it ended before the end of the document\n");
-  EXPECT_EQ(Tool("job delete 'Office MFP' " + id).exit_code, 0);
+
+  // job clean removes it, and neither a finished job nor one whose writer
+  // is still at work (this process).
+  const std::string file = (root() / "whole.bin").string();
+  std::ofstream(file, std::ios::binary) << "a whole job";
+  ASSERT_EQ(Tool("job submit 'Office MFP' " + file + " --document Whole").exit_code, 0);
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Office MFP"), &printer, nullptr));
+  DOC_INFO_1W doc{const_cast<LPWSTR>(u"Running"), nullptr, const_cast<LPWSTR>(u"RAW")};
+  ASSERT_NE(StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
+  const auto clean = Tool("job clean 'Office MFP'");
+  EXPECT_EQ(clean.exit_code, 0) << clean.out;
+  EXPECT_EQ(clean.out, "job " + id + " removed (incomplete)\n1 incomplete job removed\n");
+  const auto after = Tool("job list 'Office MFP'");
+  EXPECT_EQ(after.out.find("\tincomplete\t"), std::string::npos) << after.out;
+  EXPECT_NE(after.out.find("\tready\tWhole\t"), std::string::npos) << after.out;
+  EXPECT_NE(after.out.find("\tspooling\tRunning\t"), std::string::npos) << after.out;
+  EndDocPrinter(printer);
+  ClosePrinter(printer);
+  EXPECT_EQ(Tool("job clean 'Office MFP'").out, "0 incomplete jobs removed\n");
 }
 
 TEST_F(VelAdmin, HelpStandsAloneAndOptionsBelongToTheirCommand) {

@@ -18,7 +18,8 @@ namespace {
 // The most a DEVMODE can hold: its 16-bit public and driver sizes.
 constexpr size_t kLargestDevmode = 2 * 0xFFFF;
 
-// The DEVMODE of a file: nothing before it, nothing after it.
+}  // namespace
+
 std::vector<BYTE> ReadDevmodeFile(const std::string& path) {
   const std::vector<char> bytes = velcli::ReadWholeFile(path, kLargestDevmode);
   if (bytes.empty()) throw Failure(velcli::Escaped(path) + " is empty");
@@ -33,6 +34,8 @@ std::vector<BYTE> ReadDevmodeFile(const std::string& path) {
   }
   return devmode;
 }
+
+namespace {
 
 std::string VersionText(DWORD v) {
   char text[64];

@@ -9,6 +9,11 @@
 
 namespace velctl {
 
+// The DEVMODE a file holds, nothing before it and nothing after it, read
+// up to the most a DEVMODE can be; throws Failure for an empty file, one
+// larger than that, or bytes after the DEVMODE's own sizes.
+std::vector<BYTE> ReadDevmodeFile(const std::string& path);
+
 // owner: "ui" or "render"; input: a DEVMODE file to merge, or none.
 // The DEVMODE's header and the private part's values by name, as the
 // printer's layout names them; throws Failure when it has no private part.

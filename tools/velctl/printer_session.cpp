@@ -39,7 +39,14 @@ std::vector<std::u16string> DependentFiles(HANDLE printer) {
 
 }  // namespace
 
-PrinterSession::PrinterSession(const std::string& printer) {
+PrinterSession::PrinterSession(const std::string& printer) { Open(printer, nullptr, {}); }
+
+PrinterSession::PrinterSession(const std::string& printer, const std::vector<BYTE>& start,
+                               const std::string& startName) {
+  Open(printer, &start, startName);
+}
+
+void PrinterSession::Open(const std::string& printer, const std::vector<BYTE>* start, const std::string& startName) {
   std::u16string name = velwin::ToUtf16(printer);
   // An administrator works with the right to change the printer, as the
   // printer's property sheet does; other users with the right to use it.
@@ -68,12 +75,18 @@ PrinterSession::PrinterSession(const std::string& printer) {
     return defaults.get();
   };
   // The user's DEVMODE merged as the core driver merges an application's;
-  // one the sequence refuses gives way to the defaults.
-  const std::vector<BYTE> stored = DevmodePart::StoredDevmode(printer_);
+  // one the sequence refuses gives way to the defaults. A DEVMODE given is
+  // what the user asked for: refused, it is an error.
   const DWORD ui = Qvpf::CDevmodeHandler::kOwnerUi;
-  if (stored.empty() || devmodePart_.Build(printer_, Core(), coreKind_, ui, &stored, manager, &devmode_) != S_OK) {
-    if (devmodePart_.Build(printer_, Core(), coreKind_, ui, nullptr, manager, &devmode_) != S_OK)
-      throw Failure("the printer's default settings cannot be made");
+  if (start) {
+    if (devmodePart_.Build(printer_, Core(), coreKind_, ui, start, manager, &devmode_) != S_OK)
+      throw Failure(velcli::Escaped(startName) + " holds no DEVMODE the printer's driver takes");
+  } else {
+    const std::vector<BYTE> stored = DevmodePart::StoredDevmode(printer_);
+    if (stored.empty() || devmodePart_.Build(printer_, Core(), coreKind_, ui, &stored, manager, &devmode_) != S_OK) {
+      if (devmodePart_.Build(printer_, Core(), coreKind_, ui, nullptr, manager, &devmode_) != S_OK)
+        throw Failure("the printer's default settings cannot be made");
+    }
   }
   // The session's DEVMODE is the core's current one, as the core driver
   // gives its plug-ins: what the model writes with a null DEVMODE lands in it.

@@ -26,6 +26,10 @@ using velcli::Failure;
 class PrinterSession {
  public:
   explicit PrinterSession(const std::string& printer);
+  // Begins from `start` (a DEVMODE an application hands over, such as one
+  // written earlier) in place of the user's stored one; a DEVMODE the core
+  // driver's merge refuses is a Failure that names it as `startName`.
+  PrinterSession(const std::string& printer, const std::vector<BYTE>& start, const std::string& startName);
   ~PrinterSession();
   PrinterSession(const PrinterSession&) = delete;
   PrinterSession& operator=(const PrinterSession&) = delete;
@@ -48,6 +52,7 @@ class PrinterSession {
   std::unique_ptr<Qvpf::CDeviceModelMgr> MakeManager(DEVMODEW* devmode, Qvpf::PrivatePart privatePart);
 
  private:
+  void Open(const std::string& printer, const std::vector<BYTE>* start, const std::string& startName);
   void BindCore(const std::vector<std::u16string>& dependentFiles);
   // Binds devmode_ as the core helper's current DEVMODE, or unbinds it.
   void BindCurrentDevmode(bool bind);

@@ -1,5 +1,7 @@
 #include "document_player.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <type_traits>
 
 namespace velprint {
@@ -53,13 +55,41 @@ int32_t DocumentPlayer::PlayScript(ScriptReader& script, const std::string& name
   return pages;
 }
 
-void DocumentPlayer::PlayImage(PageImageReader& image, const std::string& name) {
-  Check(target_.StartPage(1), name, "the page's start");
+void DocumentPlayer::PlayBands(PageImageReader& image, const std::string& name) {
   Check(target_.StartImagePage(ImagePage{image.Width(), image.Height()}), name, "the image's start");
   ImageBand band;
   while (image.NextBand(kBandLines, &band))
     Check(target_.PlayBand(band), name + ", line " + std::to_string(band.top + 1), "a band of the image");
+}
+
+void DocumentPlayer::PlayImage(PageImageReader& image, const std::string& name, int32_t number) {
+  Check(target_.StartPage(number), name, "the page's start");
+  PlayBands(image, name);
   Check(target_.EndPage(), name, "the page's end");
+}
+
+void FitResolution(const PdfPageSize& size, const DeviceArea& area, double* xDpi, double* yDpi) {
+  const double scale = std::min(area.width / (size.width * area.xDpi / 72.0),
+                                area.height / (size.height * area.yDpi / 72.0));
+  *xDpi = area.xDpi * scale;
+  *yDpi = area.yDpi * scale;
+}
+
+int32_t DocumentPlayer::PlayPdf(const PdfDocument& pdf, const std::string& name, int32_t first) {
+  for (int32_t index = 0; index < pdf.Pages(); ++index) {
+    const std::string where = name + ", page " + std::to_string(index + 1);
+    DeviceArea area;
+    Check(target_.PrintableArea(&area), where, "the printable area");
+    double xDpi = 0, yDpi = 0;
+    FitResolution(pdf.PageSize(index), area, &xDpi, &yDpi);
+    const std::unique_ptr<PageImageReader> page = pdf.DrawPage(index, xDpi, yDpi);
+    Check(target_.StartPage(first + index), where, "the page's start");
+    PlayBands(*page, where);
+    Check(target_.EndPage(), where, "the page's end");
+    for (const std::string& said : pdf.TakeComplaints())
+      std::fprintf(stderr, "velprint: %s: the PDF reader went past a fault: %s\n", where.c_str(), said.c_str());
+  }
+  return pdf.Pages();
 }
 
 }  // namespace velprint

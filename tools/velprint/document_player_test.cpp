@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "document_player.h"
+#include "pdf/coloured_pages_test_support.h"
 #include "spool_job.h"
 #include "velwin/paths.h"
 #include "velwin/spooler.h"
@@ -75,6 +76,10 @@ class RecordingTarget : public IPrintTarget {
   bool Play(const MaskedBitmap& c) override { return Note("masked " + c.bitmap->name); }
   bool Play(const BlendBitmap& c) override { return Note("blend " + c.bitmap->name); }
   bool Play(const Escape& c) override { return Note("escape " + std::to_string(c.code)); }
+  bool PrintableArea(DeviceArea* area) override {
+    *area = DeviceArea{1000, 2000, 600, 600};
+    return Note("area");
+  }
   bool StartImagePage(const ImagePage& page) override {
     return Note("image " + std::to_string(page.width) + "x" + std::to_string(page.height));
   }
@@ -126,6 +131,8 @@ TEST(DocumentPlayer, NamesTheLineOfARefusedCall) {
   }
 }
 
+class PdfPlay : public velwin::testing::SysRootTest {};
+
 TEST(DocumentPlayer, PlaysAPageImageInBands) {
   std::string pnm = "P5\n3 300\n255\n" + std::string(900, '\x40');
   std::istringstream in(pnm);
@@ -133,6 +140,27 @@ TEST(DocumentPlayer, PlaysAPageImageInBands) {
   RecordingTarget target;
   DocumentPlayer(target).PlayImage(*image, "p.pgm");
   EXPECT_EQ(Joined(target.calls), "StartPage 1\nimage 3x300\nband 0+128\nband 128+128\nband 256+44\nEndPage\n");
+}
+
+// Each page of a PDF document drawn to fill the printable area's width (the
+// narrower side for an A4 page on that area), numbered on from the job's
+// pages before it.
+TEST_F(PdfPlay, DrawsEachPageToFitTheArea) {
+  const std::filesystem::path path = root() / "doc.pdf";
+  testing::WriteColouredPdf(path, {0xFF0000, 0x0000FF});
+  const auto pdf = PdfDocument::Open(path, "doc.pdf");
+  RecordingTarget target;
+  EXPECT_EQ(DocumentPlayer(target).PlayPdf(*pdf, "doc.pdf", 4), 2);
+  // 1000 pixels wide; 1000 x 842 / 595 high.
+  const std::string page = "image 1000x1415\nband 0+128\nband 128+128\nband 256+128\nband 384+128\nband 512+128\n"
+                           "band 640+128\nband 768+128\nband 896+128\nband 1024+128\nband 1152+128\n"
+                           "band 1280+128\nband 1408+7\nEndPage\n";
+  EXPECT_EQ(Joined(target.calls), "area\nStartPage 4\n" + page + "area\nStartPage 5\n" + page);
+  double x = 0, y = 0;
+  FitResolution(PdfPageSize{595, 842}, DeviceArea{4800, 1000, 600, 1200}, &x, &y);
+  // The height is the narrower side here: 1000 lines at 1200 dpi.
+  EXPECT_NEAR(842 * y / 72, 1000, 1e-6);
+  EXPECT_NEAR(x * 2, y, 1e-6);
 }
 
 // A printer of the emulated machine with a driver that is a plain file.

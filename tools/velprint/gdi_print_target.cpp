@@ -470,10 +470,22 @@ bool GdiPrintTarget::Play(const Escape& command) {
   return Failed(std::string("ExtEscape ") + code);
 }
 
+bool GdiPrintTarget::PrintableArea(DeviceArea* area) {
+  if (!dc_) return Refuse("no document is running");
+  area->width = GetDeviceCaps(dc_, HORZRES);
+  area->height = GetDeviceCaps(dc_, VERTRES);
+  area->xDpi = GetDeviceCaps(dc_, LOGPIXELSX);
+  area->yDpi = GetDeviceCaps(dc_, LOGPIXELSY);
+  if (area->width <= 0 || area->height <= 0) return Refuse("the driver gives the page no printable area");
+  if (area->xDpi <= 0 || area->yDpi <= 0) return Refuse("the driver gives the device no resolution");
+  return true;
+}
+
 bool GdiPrintTarget::StartImagePage(const ImagePage& page) {
   if (page.width <= 0 || page.height <= 0) return Refuse("the page image is empty");
-  const int64_t width = GetDeviceCaps(dc_, HORZRES), height = GetDeviceCaps(dc_, VERTRES);
-  if (width <= 0 || height <= 0) return Refuse("the driver gives the page no printable area");
+  DeviceArea area;
+  if (!PrintableArea(&area)) return false;
+  const int64_t width = area.width, height = area.height;
   // The largest size of the image's proportions that fits, centred.
   int64_t w = width, h = height;
   if (width * page.height <= height * page.width) h = std::max<int64_t>(1, width * page.height / page.width);

@@ -49,6 +49,7 @@ class GdiPrintTarget : public IPrintTarget {
   bool Play(const BlendBitmap& command) override;
   bool Play(const Escape& command) override;
 
+  bool PrintableArea(DeviceArea* area) override;
   bool StartImagePage(const ImagePage& page) override;
   bool PlayBand(const ImageBand& band) override;
 

@@ -1,10 +1,9 @@
 // velprint: the print host. It opens a printer of the emulated machine,
 // makes the job's DEVMODE as the core driver and the driver make it, plays a
-// drawing script or a page image into a spooled job through the printer's
-// driver, and decodes spooled jobs into PNG pages.
-#include <cerrno>
+// drawing script, or page images and PDF documents, into a spooled job
+// through the printer's driver, and decodes spooled jobs into PNG pages.
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -20,9 +19,11 @@
 #include "document_player.h"
 #include "driver_target.h"
 #include "job_decode.h"
+#include "job_documents.h"
 #include "job_devmode.h"
 #include "job_ui_script.h"
 #include "page_image.h"
+#include "pdf/pdf_document.h"
 #include "passcode_file.h"
 #include "credential_tool_entry.h"
 #include "secure_print_entry.h"
@@ -42,18 +43,9 @@ using velcli::Failure;
 using velcli::Invocation;
 using velcli::UsageError;
 
-std::ifstream OpenDocument(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw Failure("cannot read " + velcli::Escaped(path) + ": it is a folder");
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure("cannot read " + velcli::Escaped(path) + (errno ? ": " + std::string(std::strerror(errno)) : ""));
-  return in;
-}
-
 // Reads a whole document as the host would play it; prints what it holds.
 void CheckDocument(const std::string& path) {
-  std::ifstream in = OpenDocument(path);
+  std::ifstream in = velprint::OpenDocument(path);
   if (velprint::LooksLikePageImage(in)) {
     auto image = velprint::PageImageReader::Open(in, path);
     velprint::ImageBand band;
@@ -61,6 +53,16 @@ void CheckDocument(const std::string& path) {
     while (image->NextBand(velprint::kBandLines, &band)) ++bands;
     std::printf("%s: page image, %s, %d x %d pixels, %d bands\n", velcli::Escaped(path).c_str(),
                 image->Format().c_str(), image->Width(), image->Height(), bands);
+    return;
+  }
+  if (velprint::LooksLikePdf(in)) {
+    const auto pdf = velprint::PdfDocument::Open(path, path);
+    std::printf("%s: PDF document, %d page%s\n", velcli::Escaped(path).c_str(), pdf->Pages(),
+                pdf->Pages() == 1 ? "" : "s");
+    for (int32_t i = 0; i < pdf->Pages(); ++i) {
+      const velprint::PdfPageSize size = pdf->PageSize(i);
+      std::printf("  page %d: %.0f x %.0f points\n", i + 1, size.width, size.height);
+    }
     return;
   }
   velprint::ScriptReader script(in, path);
@@ -92,21 +94,38 @@ int Devmode(const Invocation& in) {
   return velcli::kOk;
 }
 
+// A word after the printer is a change when it is FEATURE=OPTION and what
+// stands before "=" is no path (a document named "a=b.png" is given as
+// ./a=b.png).
+bool IsChange(const std::string& word) {
+  const size_t eq = word.find('=');
+  return eq != std::string::npos && word.find('/') > eq;
+}
+
 int Print(const Invocation& in) {
-  const std::string& path = in.Arg(1);
-  const velctl::Changes changes = velctl::ParseChanges({in.Args().begin() + 2, in.Args().end()});
-  // The document's start is checked before the printer is touched.
-  std::ifstream document = OpenDocument(path);
-  std::unique_ptr<velprint::PageImageReader> image;
-  std::optional<velprint::ScriptReader> script;
-  if (velprint::LooksLikePageImage(document)) image = velprint::PageImageReader::Open(document, path);
-  else script.emplace(document, path);
+  const auto firstChange = std::find_if(in.Args().begin() + 1, in.Args().end(), IsChange);
+  const std::vector<std::string> paths(in.Args().begin() + 1, firstChange);
+  if (paths.empty()) throw UsageError("print needs a DOCUMENT before its changes");
+  // A word that names no file and could be a feature's name is a change
+  // mistyped rather than a document missing.
+  for (const std::string& path : paths) {
+    std::error_code ec;
+    if (path.find_first_of("/.") == std::string::npos && !std::filesystem::exists(path, ec))
+      throw UsageError("a change is FEATURE=OPTION, not \"" + velcli::Escaped(path) + "\" (no document has that name)");
+  }
+  const velctl::Changes changes = velctl::ParseChanges({firstChange, in.Args().end()});
+  // The documents are checked before the printer is touched.
+  velprint::JobDocuments documents(paths);
+  std::optional<std::vector<BYTE>> application;
+  const auto devmodeFile = in.Value("--devmode");
+  if (devmodeFile) application = velctl::ReadDevmodeFile(*devmodeFile);
 
   std::string passcode;
   if (auto file = in.Value("--passcode-file")) passcode = velctl::ReadPasscodeFile(*file);
   const velprint::WipedOnExit wipe(passcode);
 
-  velctl::PrinterSession session(in.Arg(0));
+  velctl::PrinterSession session = application ? velctl::PrinterSession(in.Arg(0), *application, *devmodeFile)
+                                                : velctl::PrinterSession(in.Arg(0));
   const std::vector<BYTE> devmode = velprint::BuildJobDevmode(session, changes);
   if (auto out = in.Value("--devmode-out")) WriteDevmode(*out, devmode);
   velprint::GiveSecurePrintEntry(session, passcode);
@@ -127,12 +146,10 @@ int Print(const Invocation& in) {
   velprint::DocumentStart start;
   start.printerName = velwin::ToUtf16(in.Arg(0));
   start.devmode = devmode;
-  start.documentName = velwin::ToUtf16(std::filesystem::path(path).filename().string());
-  start.resolution = script ? script->Resolution() : 0;
-  const DWORD job = velprint::PrintIntoJob(session.Printer(), start, *target, [&](velprint::DocumentPlayer& player) {
-    if (script) player.PlayScript(*script, path);
-    else player.PlayImage(*image, path);
-  });
+  start.documentName = velwin::ToUtf16(documents.Name());
+  start.resolution = documents.Resolution();
+  const DWORD job = velprint::PrintIntoJob(session.Printer(), start, *target,
+                                           [&](velprint::DocumentPlayer& player) { documents.Play(player); });
   velwin::prompts::ClearAnswers();
   if (ui) ui->Finish();
   std::printf("spooled job %u\n", job);
@@ -209,7 +226,8 @@ int Decode(const Invocation& in) {
   return velcli::kOk;
 }
 
-const velcli::Option kPrintOptions[] = {{.name = "--devmode-out", .value = "FILE", .host_path = true},
+const velcli::Option kPrintOptions[] = {{.name = "--devmode", .value = "FILE", .host_path = true},
+                                        {.name = "--devmode-out", .value = "FILE", .host_path = true},
                                         {.name = "--fax", .value = "NUMBER", .repeatable = true},
                                         {.name = "--passcode-file", .value = "FILE", .host_path = true},
                                         {.name = "--ui-script", .value = "SCRIPT", .host_path = true},
@@ -221,12 +239,16 @@ const velcli::Option kDecodeOptions[] = {{.name = "--file", .value = "FILE", .ho
 
 const velcli::Command kCommands[] = {
     {.name = "print",
-     .synopsis = "PRINTER DOCUMENT [FEATURE=OPTION...] [--devmode-out FILE] [--fax NUMBER...] [--passcode-file FILE]\n"
-                 "[--ui-script SCRIPT [--ui-out DIR]]",
-     .summary = "print a drawing script (.prn) or a page image (PNG, PNM) on the printer through its\n"
-                "driver, with the printer's settings and the changes given applied as a user's choices;\n"
-                "the job's DEVMODE is written to FILE first. The spooled job's number is printed; a\n"
-                "document that fails (a fault of its own, a call GDI or the driver refuses) leaves no job.\n"
+     .synopsis = "PRINTER DOCUMENT... [FEATURE=OPTION...] [--devmode FILE] [--devmode-out FILE] [--fax NUMBER...]\n"
+                 "[--passcode-file FILE] [--ui-script SCRIPT [--ui-out DIR]]",
+     .summary = "print documents on the printer through its driver as one job: a drawing script (.prn,\n"
+                "printed alone), or page images (PNG, PNM) and PDF documents in the order given, each\n"
+                "image a page and every page of a PDF drawn at the device's resolution, fitted to the\n"
+                "printable area as a picture is. The job starts from the printer's settings, or from the\n"
+                "DEVMODE in --devmode FILE (one written by devmode or velctl devmode), with the changes\n"
+                "given applied as a user's choices; the job's DEVMODE is written to --devmode-out FILE\n"
+                "first. The spooled job's number is printed; a document that fails (a fault of its own,\n"
+                "a call GDI or the driver refuses) leaves no job.\n"
                 "A fax job (JobType=Fax) is sent to each --fax NUMBER: each is typed into the fax\n"
                 "library's recipient dialog and added, then OK (or --ui-script works the dialog). A secure-print job takes its passcode from --passcode-file FILE (- for\n"
                 "standard input; never on the command line) and its user ID from SecurePrintUserID, as\n"
@@ -243,8 +265,9 @@ const velcli::Command kCommands[] = {
                 "the driver's values by name",
      .options = kDevmodeOptions, .min_args = 1, .max_args = velcli::kAnyNumber, .run = Devmode},
     {.name = "check", .synopsis = "DOCUMENT...",
-     .summary = "read each drawing script or page image whole as print would, and print what it holds;\n"
-                "the first fault ends the command with its file, line and reason",
+     .summary = "read each drawing script or page image whole as print would, and print what it holds\n"
+                "(of a PDF document, its pages and their sizes); the first fault ends the command with\n"
+                "its file, line and reason",
      .min_args = 1, .max_args = velcli::kAnyNumber, .run = Check},
     {.name = "decode", .synopsis = "DIR (PRINTER JOB | --file FILE) [--mode colour|gray]",
      .summary = "decode a spooled job (or a job's bytes in FILE) into DIR/page-N.png: the job ticket,\n"

@@ -660,7 +660,7 @@ bool ScriptReader::ReadLine() {
     const bool text = line_.find('\0') == std::string::npos && Utf16Of(line_);
     if (!text && !headerRead_)
       Fail("the file is neither a drawing script (its first line is \"vel-print 1\") nor a page image "
-           "(PNG or binary PNM: P4, P5, P6)");
+           "(PNG or binary PNM: P4, P5, P6) nor a PDF document");
     if (line_.find('\0') != std::string::npos) Fail("the line holds a nul byte");
     if (!Utf16Of(line_)) Fail("the line is not UTF-8");
     size_t first = 0;

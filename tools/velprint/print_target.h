@@ -30,6 +30,15 @@ struct ImagePage {
   int32_t height = 0;
 };
 
+// Where the device prints: its printable area in device pixels and its
+// resolution in dots an inch.
+struct DeviceArea {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t xDpi = 0;
+  int32_t yDpi = 0;
+};
+
 class IPrintTarget {
  public:
   virtual ~IPrintTarget() = default;
@@ -68,6 +77,8 @@ class IPrintTarget {
   virtual bool Play(const Escape& command) = 0;
   virtual bool Play(const MaskedBitmap& command) = 0;
 
+  // Once the document has started.
+  virtual bool PrintableArea(DeviceArea* area) = 0;
   virtual bool StartImagePage(const ImagePage& page) = 0;
   virtual bool PlayBand(const ImageBand& band) = 0;
 

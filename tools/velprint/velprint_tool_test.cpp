@@ -57,7 +57,7 @@ struct Case {
 
 TEST_F(VelprintTool, AnswersItsCommandLine) {
   const Case kCases[] = {
-      {"--help", 0, "print PRINTER DOCUMENT [FEATURE=OPTION...] [--devmode-out FILE]"},
+      {"--help", 0, "print PRINTER DOCUMENT... [FEATURE=OPTION...] [--devmode FILE] [--devmode-out FILE]"},
       {"--version", 0, "velprint 0."},
       {"decode --help", 0, "DIR (PRINTER JOB | --file FILE)"},
       {"", 2, "velprint --help"},
@@ -105,7 +105,7 @@ TEST_F(VelprintTool, ChecksDocuments) {
       // rather than a complaint about its "line".
       {"photo.png", 1,
        "photo.png:1: the file is neither a drawing script (its first line is \"vel-print 1\") nor a page image "
-       "(PNG or binary PNM: P4, P5, P6)"},
+       "(PNG or binary PNM: P4, P5, P6) nor a PDF document"},
       {"zeros.png", 1, "zeros.png:1: the file is neither a drawing script"},
       // A file that cannot be opened says why.
       {"missing.png", 1, "missing.png: No such file or directory"},

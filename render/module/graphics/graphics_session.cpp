@@ -7,6 +7,7 @@
 #include "module/context/devdata.h"
 #include "module/context/spooler_queries.h"
 #include "module/context/work_files.h"
+#include "module/job/temp_file_registry.h"
 #include "module/devicedata/device_data_set.h"
 #include "module/entry/common_exports.h"
 #include "module/entry/module_services.h"
@@ -185,6 +186,7 @@ int EndGraphicsSession(OutputState* state) {
   session->handle = nullptr;
   if (session->functions != nullptr && session->functions->module != nullptr)
     FreeLibrary(session->functions->module);
+  ReleaseTempName(session->tempName.c_str(), session->tempClaim);
   delete session;
   state->session = nullptr;
   state->liveBlocks = 0;

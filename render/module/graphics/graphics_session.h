@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Imager/rq_types.h"
+#include "velwin/win_types.h"
 #include "module/graphics/rq_function_table.h"
 
 struct DEVDATA;
@@ -45,6 +46,10 @@ struct GraphicsSessionBlock {
   int16_t printableOffsetX = 0;
   int16_t printableOffsetY = 0;
   RQ_Handle* handle = nullptr;
+  // The unique name the library names its temporary files after, claimed
+  // from the document's start until the library has ended.
+  std::u16string tempName;
+  HANDLE tempClaim = INVALID_HANDLE_VALUE;
   PatternBackground patternBackground;
   std::unique_ptr<RQFunctionTable> functions;
 };

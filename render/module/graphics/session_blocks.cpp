@@ -5,6 +5,7 @@
 #include "module/context/devdata.h"
 #include "module/context/spooler_queries.h"
 #include "module/context/work_files.h"
+#include "module/job/temp_file_registry.h"
 #include "module/devicedata/device_data_records.h"
 #include "module/devicedata/device_data_set.h"
 #include "module/entry/common_exports.h"
@@ -150,10 +151,15 @@ int BuildInitParam(DEVDATA* devdata, GraphicsSessionBlock* session) {
   init->imageResolutionX = init->imageResolutionY = Setting(devdata, SettingId::kDownsampleOn) == 1 ? 200 : kOutputDpi;
   init->maxPageWidth = static_cast<uint16_t>(PixelsFromTenthMm(3048, kOutputDpi));
   init->maxPageHeight = static_cast<uint16_t>(PixelsFromTenthMm(9000, kOutputDpi));
-  // The library creates its temporary file itself: only the unique name.
+  // The library creates its temporary files itself, named after the
+  // unique name; the job holds the name's own file meanwhile, so that a
+  // later job's clean-up tells this running job's files from a dead one's.
   WCHAR temp[260] = {};
-  if (!CreateTempFileName(temp)) return -1;
-  DeleteFileW(temp);
+  ReleaseTempName(session->tempName.c_str(), session->tempClaim);
+  session->tempName.clear();
+  session->tempClaim = ClaimTempName(temp);
+  if (session->tempClaim == INVALID_HANDLE_VALUE) return -1;
+  session->tempName = temp;
   if (!ToAnsiField(temp, init->tempLocation)) return -1;
   const int64_t duplex = Setting(devdata, SettingId::kDuplex);
   init->colorMode = duplex == 3 ? 3 : duplex == 2 ? (Setting(devdata, SettingId::kPageComposeType) == 2 ? 3 : 2) : 1;

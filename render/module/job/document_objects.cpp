@@ -42,6 +42,7 @@ int InitOutputForJob(DEVDATA* devdata, HANDLE printer) {
   state->storedPageCount = 0;
   // A machine without earlier jobs has no key yet; the job goes on either way.
   CleanStaleTempFiles();
+  CleanStaleLibraryFiles();
   InitSpoolFile(&state->spool, state->resourceLibrary, 0);
   state->printer = printer;
   return SetOutputMode(state, kOutputDirect) == 0 ? 0 : -1;

@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "module/context/work_files.h"
 #include "module/entry/module_locks.h"
 #include "velwin/files.h"
 #include "velwin/handle.h"
+#include "velwin/last_error.h"
 #include "velwin/registry.h"
 #include "velwin/utf.h"
 #include "velwin/win_error.h"
@@ -90,6 +93,38 @@ std::array<std::u16string, 4> TempFolders() {
 }
 
 bool DeleteFileKey(HKEY key, const WCHAR* name) { return RegDeleteKeyW(key, name) == ERROR_SUCCESS; }
+
+// The length of the job's name at the start of a graphics library file's
+// name ("QVP1A2F.tmp" of "QVP1A2F.tmptmprq_0123456789ab"); 0 for any other
+// name.
+size_t LibraryFileClaimLength(std::u16string_view name) {
+  constexpr std::u16string_view kKinds[] = {u"tmprq_", u"tmpsif_"};
+  constexpr size_t kRandomChars = 12;
+  for (size_t claim = 8; claim <= 11 && claim < name.size(); ++claim) {
+    if (!IsOwnTempFileName(name.substr(0, claim))) continue;
+    const std::u16string_view rest = name.substr(claim);
+    for (std::u16string_view kind : kKinds) {
+      if (rest.size() != kind.size() + kRandomChars || rest.substr(0, kind.size()) != kind) continue;
+      const std::u16string_view random = rest.substr(kind.size());
+      if (std::all_of(random.begin(), random.end(),
+                      [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'); }))
+        return claim;
+    }
+  }
+  return 0;
+}
+
+// Whether a job still holds the claim: the claim's file cannot be deleted
+// while it is held. A claim nobody holds goes with its key.
+bool ClaimHeld(const std::u16string& claim) {
+  if (GetFileAttributesW(claim.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+  if (DeleteFileW(claim.c_str())) {
+    UnregisterTempFile(claim.c_str());
+    return false;
+  }
+  // Held, or not this job's to judge: its files stay.
+  return true;
+}
 
 }  // namespace
 
@@ -195,4 +230,57 @@ int CleanStaleTempFiles() {
   }
   RegCloseKey(key);
   return result;
+}
+
+HANDLE ClaimTempName(WCHAR* buffer) {
+  if (buffer == nullptr) return INVALID_HANDLE_VALUE;
+  // Another job's clean-up may take a new empty file before it is held
+  // (when a dead job's files carried the same name): a new name then.
+  for (int tries = 0; tries < 3; ++tries) {
+    if (!CreateTempFileName(buffer)) break;
+    const HANDLE claim = CreateFileW(buffer, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (claim != INVALID_HANDLE_VALUE) {
+      RegisterTempFile(buffer);
+      return claim;
+    }
+    DeleteFileW(buffer);
+  }
+  buffer[0] = 0;
+  return INVALID_HANDLE_VALUE;
+}
+
+void ReleaseTempName(const WCHAR* name, HANDLE claim) {
+  if (claim != INVALID_HANDLE_VALUE) CloseHandle(claim);
+  if (name == nullptr || name[0] == 0) return;
+  if (DeleteFileW(name) || GetLastError() == ERROR_FILE_NOT_FOUND) UnregisterTempFile(name);
+}
+
+void CleanStaleLibraryFiles() {
+  for (const std::u16string& folder : TempFolders()) {
+    if (folder.empty()) continue;
+    // The names first, then the deletions: a folder is not changed while
+    // it is being read.
+    std::vector<std::u16string> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((folder + u"QVP*.tmptmp*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) continue;
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::u16string judged;
+    bool held = true;
+    std::sort(names.begin(), names.end());
+    for (const std::u16string& name : names) {
+      const size_t claim = LibraryFileClaimLength(name);
+      if (claim == 0) continue;
+      // A claim is judged once for all its files.
+      if (judged != name.substr(0, claim)) {
+        judged = name.substr(0, claim);
+        held = ClaimHeld(folder + judged);
+      }
+      if (!held) DeleteFileW((folder + name).c_str());
+    }
+  }
 }

@@ -26,6 +26,25 @@ int UnregisterTempFile(const WCHAR* path);
 // failure.
 int CleanStaleTempFiles();
 
+// The graphics library names its temporary files after the unique name the
+// job hands it ("<name>tmprq_..." and "<name>tmpsif_...", twelve random
+// letters and digits after the underscore). The job claims that name for
+// its whole life: the name's own empty file, held open without delete
+// sharing and registered; a job that dies lets go of it with its process.
+// ClaimTempName makes the name into a buffer of 260 characters and answers
+// the handle of the claim, INVALID_HANDLE_VALUE (and an empty name) when no
+// name could be claimed. ReleaseTempName, once the library has ended,
+// closes the claim and deletes its file and key.
+HANDLE ClaimTempName(WCHAR* buffer);
+void ReleaseTempName(const WCHAR* name, HANDLE claim);
+
+// Removes the graphics library's files that jobs left when they ended
+// without cleaning up: those whose job's name is no longer claimed. The
+// files of a running job, whose claim is held, stay. Only names of the
+// library's own form, directly in the folders the driver makes its
+// temporary files in, are ever deleted.
+void CleanStaleLibraryFiles();
+
 // True for a path that this driver's temporary-file naming can have made:
 // a "QVP" name directly in the temporary, Windows, system or current folder.
 bool IsOwnTempFilePath(const WCHAR* path);

@@ -239,4 +239,50 @@ TEST_F(TempFileRegistry, AJobRunningInAnotherProcessKeepsItsFile) {
   EXPECT_FALSE(KeyExists(crashed.name()));
 }
 
+// The graphics library's files, named after their job's claimed name: a
+// held claim keeps its job's files; a claim nobody holds (a job that died
+// with it) and a name without a claim file (its job gone) lose them, and
+// the unheld claim goes with its key. Names of any other form stay.
+TEST_F(TempFileRegistry, LibraryFilesOfJobsThatEnded) {
+  const std::u16string temp = TempFolder();
+  auto make = [](const std::u16string& path) {
+    const HANDLE file = OpenWorkFile(path.c_str(), kWorkFileCreate);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << velwin::ToUtf8(path);
+    CloseHandle(file);
+  };
+  WCHAR running[MAX_PATH] = {};
+  const HANDLE claim = ClaimTempName(running);
+  ASSERT_NE(claim, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(KeyExists(running));
+  // A job that died holding its claim: the file and key are left.
+  const std::u16string dead = NewTempName();
+  ASSERT_EQ(RegisterTempFile(dead.c_str()), 0);
+  const std::u16string gone = temp + u"QVP00A1.tmp";
+  const std::u16string files[] = {std::u16string(running) + u"tmprq_0123456789ab",
+                                  std::u16string(running) + u"tmpsif_abcdefghijkl"};
+  const std::u16string stale[] = {dead + u"tmprq_zyxwvu987654", dead + u"tmpsif_000000000000",
+                                  gone + u"tmpsif_a1b2c3d4e5f6"};
+  const std::u16string foreign[] = {temp + u"QVP00A2.tmptmprq_short", temp + u"QVP00A3.tmptmprq_ABCDEFGHIJKL",
+                                    temp + u"QVPXYZ.tmptmprq_0123456789ab", temp + u"QVP00A4.tmptmpother_0123456789ab"};
+  for (const auto& path : files) make(path);
+  for (const auto& path : stale) make(path);
+  for (const auto& path : foreign) make(path);
+
+  CleanStaleLibraryFiles();
+  for (const auto& path : files) EXPECT_TRUE(FileExists(path)) << velwin::ToUtf8(path);
+  EXPECT_TRUE(FileExists(running));
+  for (const auto& path : stale) EXPECT_FALSE(FileExists(path)) << velwin::ToUtf8(path);
+  EXPECT_FALSE(FileExists(dead));
+  EXPECT_FALSE(KeyExists(dead));
+  for (const auto& path : foreign) EXPECT_TRUE(FileExists(path)) << velwin::ToUtf8(path);
+
+  // The job ends: its claim goes with its key, and the next clean-up takes
+  // what the library left of it.
+  ReleaseTempName(running, claim);
+  EXPECT_FALSE(FileExists(running));
+  EXPECT_FALSE(KeyExists(running));
+  CleanStaleLibraryFiles();
+  for (const auto& path : files) EXPECT_FALSE(FileExists(path)) << velwin::ToUtf8(path);
+}
+
 }  // namespace
