@@ -19,6 +19,8 @@ int PutStreamBlock(OutputState*, DWORD length, const void* data) {
   if (length == 0) return 0;
   return data == nullptr ? -1 : static_cast<int>(length);
 }
+int XlStreamStatus(XlDevData*) { return 0; }
+void XlClearStreamStatus(XlDevData*) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   XlDevData dev;

@@ -98,20 +98,21 @@ XlCoverPage CoverPageOf(const BYTE* block, uint32_t blockCapacity) {
 int XlSendJobHeaderOrTrailer(XlDevData* dev, int kind) {
   if (dev == nullptr || XlOutputState(dev) == nullptr) return -1;
   if (kind == kXlJobTrailer) {
-    if (Put(dev, kUniversalExit) != 0) return -1;
+    Put(dev, kUniversalExit);
     PrintJobInfoRecord* record = dev->jobInformation;
     if (record != nullptr) {
       char piece[kTrailerPiece];
       int more = 1;
-      while (more) {
+      while (more && XlStreamStatus(dev) == 0) {
         int missing = 0;
         more = 0;
         const std::size_t n = ReadJobInfoComment(record, piece, sizeof piece, &more, &missing);
-        if (PutStreamBlock(XlOutputState(dev), static_cast<DWORD>(n), piece) < 0) return -1;
+        PutStreamBlock(XlOutputState(dev), static_cast<DWORD>(n), piece);
         if (n == 0) break;
       }
     }
-    return Put(dev, kEndOfJob);
+    Put(dev, kEndOfJob);
+    return XlStreamStatus(dev);
   }
   struct {
     int32_t bookletSides;
@@ -156,32 +157,30 @@ int WritePclXlStreamHeader(XlDevData* dev) {
   char second[64];
   std::snprintf(second, sizeof second, "%s%x.%x,%s%d.%d.%d.%d%c", "WINNT-", static_cast<unsigned>(major),
                 static_cast<unsigned>(minor), "ZTL2DRV-", 6, 13, 0, 4, '\n');
-  if (Put(dev, first) != 0) return -1;
-  return Put(dev, second);
+  Put(dev, first);
+  Put(dev, second);
+  return XlStreamStatus(dev);
 }
 
 int OpenPclXlSession(XlDevData* dev) {
   if (dev == nullptr) return -1;
-  int result = 0;
   const uint16_t x = static_cast<uint16_t>(dev->xlJob.resolutionX);
   const uint16_t y = static_cast<uint16_t>(dev->xlJob.resolutionY);
   const BYTE report = dev->xlJob.errorReport ? kXlBackChAndErrPage : kXlNoReporting;
-  if (XlWriteAttr(dev, kXlAttrUnitsPerMeasure, [&] { return XlWriteUInt16XY(dev, x, y); }) < 0 ||
-      XlWriteAttr(dev, kXlAttrMeasure, [&] { return XlWriteUByte(dev, kXlInch); }) < 0 ||
-      XlWriteAttr(dev, kXlAttrErrorReport, [&] { return XlWriteUByte(dev, report); }) < 0 ||
-      XlWriteOperator(dev, kXlOpBeginSession) < 0)
-    result = -1;
-  // The data source is opened even after a failed session write.
-  if (XlWriteAttr(dev, kXlAttrSourceType, [&] { return XlWriteUByte(dev, kXlDefaultDataSource); }) < 0 ||
-      XlWriteAttr(dev, kXlAttrDataOrg, [&] { return XlWriteUByte(dev, kXlBinaryLowByteFirst); }) < 0 ||
-      XlWriteOperator(dev, kXlOpOpenDataSource) < 0)
-    result = -1;
+  XlWriteAttr(dev, kXlAttrUnitsPerMeasure, [&] { return XlWriteUInt16XY(dev, x, y); });
+  XlWriteAttr(dev, kXlAttrMeasure, [&] { return XlWriteUByte(dev, kXlInch); });
+  XlWriteAttr(dev, kXlAttrErrorReport, [&] { return XlWriteUByte(dev, report); });
+  XlWriteOperator(dev, kXlOpBeginSession);
+  XlWriteAttr(dev, kXlAttrSourceType, [&] { return XlWriteUByte(dev, kXlDefaultDataSource); });
+  XlWriteAttr(dev, kXlAttrDataOrg, [&] { return XlWriteUByte(dev, kXlBinaryLowByteFirst); });
+  XlWriteOperator(dev, kXlOpOpenDataSource);
+  // The plug-in's cover block goes out once, whatever became of the writes.
   if (dev->coverSheet != nullptr) {
     const XlCoverPage page = CoverPageOf(dev->coverSheet, 0xFFFFFFFFu);
     dev->coverSheet = nullptr;
-    if (page.data != nullptr && PutStreamBlock(XlOutputState(dev), page.size, page.data) < 0) result = -1;
+    if (page.data != nullptr) PutStreamBlock(XlOutputState(dev), page.size, page.data);
   }
-  return result;
+  return XlStreamStatus(dev);
 }
 
 int SendLogComment(XlDevData* dev, const WCHAR* text, int flags) {
@@ -234,31 +233,36 @@ std::u16string DeviceDataVersionText(XlDevData* dev) {
 }
 
 int SendVersionComments(XlDevData* dev) {
-  int result = SendLogComment(dev, u"", kXlLogDateAndDocument);
+  SendLogComment(dev, u"", kXlLogDateAndDocument);
   if (const std::u16string text = DeviceDataVersionText(dev); !text.empty())
-    result |= SendLogComment(dev, text.c_str(), kXlLogElapsed);
+    SendLogComment(dev, text.c_str(), kXlLogElapsed);
   char text[64];
   std::snprintf(text, sizeof text, "[PF%s][DRV-x64]", "06130004");
   std::u16string wide(text, text + std::strlen(text));
-  result |= SendLogComment(dev, wide.c_str(), kXlLogElapsed);
-  return result != 0 ? -1 : 0;
+  SendLogComment(dev, wide.c_str(), kXlLogElapsed);
+  return XlStreamStatus(dev);
 }
 
 int XlBeginJobOutput(XlDevData* dev, int) {
   if (dev == nullptr) return -1;
+  XlClearStreamStatus(dev);
+  // No header, no job: nothing of the stream goes out without one.
   if (!FormJob(dev) && XlSendJobHeaderOrTrailer(dev, kXlJobHeader) != 0) return -1;
-  if (WritePclXlStreamHeader(dev) != 0) return -1;
-  if (!FormJob(dev) && (OpenPclXlSession(dev) != 0 || SendVersionComments(dev) != 0)) return -1;
-  if (dev->xlJob.passThrough && SendPclXlComment(dev, "FPPT=01") != 0) return -1;
-  return 0;
+  WritePclXlStreamHeader(dev);
+  if (!FormJob(dev)) {
+    OpenPclXlSession(dev);
+    SendVersionComments(dev);
+  }
+  if (dev->xlJob.passThrough) SendPclXlComment(dev, "FPPT=01");
+  return XlStreamStatus(dev);
 }
 
 int XlEndJobOutput(XlDevData* dev) {
   if (dev == nullptr) return -1;
-  int result = SendLogComment(dev, u"EndJob", kXlLogElapsed);
+  SendLogComment(dev, u"EndJob", kXlLogElapsed);
   if (!FormJob(dev)) {
-    result |= XlWriteOperator(dev, kXlOpCloseDataSource) < 0 ? -1 : 0;
-    result |= XlWriteOperator(dev, kXlOpEndSession) < 0 ? -1 : 0;
+    XlWriteOperator(dev, kXlOpCloseDataSource);
+    XlWriteOperator(dev, kXlOpEndSession);
   }
   // The job's sheet count counts sides: the estimate takes sheets of paper.
   const JobSheetTally tally{dev->xlJob.paperSheets, static_cast<uint32_t>(std::max(dev->jobPage.sheetCount, 0))};
@@ -271,6 +275,6 @@ int XlEndJobOutput(XlDevData* dev) {
     record->passThrough = dev->xlJob.passThrough ? kInfoOn : kInfoOff;
     record->Flag(JobInfoItem::kPassThrough);
   }
-  if (!FormJob(dev)) result |= XlSendJobHeaderOrTrailer(dev, kXlJobTrailer);
-  return result != 0 ? -1 : 0;
+  if (!FormJob(dev)) XlSendJobHeaderOrTrailer(dev, kXlJobTrailer);
+  return XlStreamStatus(dev);
 }

@@ -20,6 +20,7 @@
 #include "pclxl/job/stored_document.h"
 #include "pclxl/job/xl_document.h"
 #include "pclxl/marks/xl_page_marks.h"
+#include "pclxl/output/stream_writers.h"
 #include "module/pagestore/page_store.h"
 #include "module/pagestore/poster_layout.h"
 #include "module/pagestore/paper_type_check.h"
@@ -56,8 +57,9 @@ BYTE DualColourBits(const XlJobExtras& xl) {
 // that no page ends with a state still pushed.
 int EndPageOperator(XlDevData* dev) {
   if (dev == nullptr) return -1;
-  if (Recording(dev, kStoreSetupRecords) && XlWriteOperator(dev, kXlOpPopGS) < 0) return -1;
-  return XlWriteOperator(dev, kXlOpEndPage) < 0 ? -1 : 0;
+  if (Recording(dev, kStoreSetupRecords)) XlWriteOperator(dev, kXlOpPopGS);
+  XlWriteOperator(dev, kXlOpEndPage);
+  return XlStreamStatus(dev);
 }
 
 // The sheets the page description inserts before this sheet, each from
@@ -152,7 +154,7 @@ int BeginSheet(XlDevData* dev) {
 int BeginPageSetup(XlDevData* dev) {
   if (dev == nullptr || !HasJobFlags(dev, kJobOutputBegun)) return -1;
   int result = 0;
-  if (dev->xlJob.orientationComment) result |= SendLogComment(dev, u"InformOrientation", 0);
+  if (dev->xlJob.orientationComment) result = SendLogComment(dev, u"InformOrientation", 0);
   const int kind = PageColourKind(dev);
   const uint16_t tray = dev->pageLayout.paperSource;
   const int source = QueryDeviceDataByte(dev, tray);
@@ -176,14 +178,13 @@ int BeginPageOrRecord(XlDevData* dev, int colourKind, int mediaSource, int media
 
 int WriteBeginPage(XlDevData* dev, int colourKind, int mediaSource, int mediaSize, float widthMm, float heightMm) {
   if (dev == nullptr) return -1;
-  int result = 0;
   if (colourKind == kXlPageMonochrome || colourKind == kXlPageColour)
-    result |= Command(dev, "FPPC=%02d", colourKind == kXlPageMonochrome ? 1 : 3);
+    Command(dev, "FPPC=%02d", colourKind == kXlPageMonochrome ? 1 : 3);
   const int binding = dev->xlJob.bindingDirection;
-  result |= Command(dev, "FPDD=%02d", binding >= 1 && binding <= 4 ? binding : 0);
+  Command(dev, "FPDD=%02d", binding >= 1 && binding <= 4 ? binding : 0);
   const bool custom = mediaSize == kXlCustomMediaSize;
-  result |= XlBeginPage(dev, static_cast<int16_t>(mediaSource), static_cast<int16_t>(custom ? -1 : mediaSize),
-                        widthMm, heightMm);
+  XlBeginPage(dev, static_cast<int16_t>(mediaSource), static_cast<int16_t>(custom ? -1 : mediaSize), widthMm,
+              heightMm);
   // A blank sheet is an empty page of the job information.
   JobPageState& job = dev->jobPage;
   const int32_t setupMode = job.pageSetupMode;
@@ -198,19 +199,19 @@ int WriteBeginPage(XlDevData* dev, int colourKind, int mediaSource, int mediaSiz
   job.pageSetupMode = setupMode;
   if (dev->xlJob.dualColour) {
     const BYTE data[4] = {'E', 'J', 0x02, DualColourBits(dev->xlJob)};
-    result |= XlWriteAttr(dev, kXlAttrCommentData, [&] { return XlWriteUByteArray(dev, 4, data); });
-    result |= XlWriteOperator(dev, kXlOpComment);
+    XlWriteAttr(dev, kXlAttrCommentData, [&] { return XlWriteUByteArray(dev, 4, data); });
+    XlWriteOperator(dev, kXlOpComment);
   }
-  return result != 0 ? -1 : 0;
+  return XlStreamStatus(dev);
 }
 
 int XlBeginLogicalPage(XlDevData* dev) {
   if (dev == nullptr) return -1;
   dev->jobPage.jobFlags |= kJobLogicalPageOpen;
-  int result = SendElapsedLogComment(dev, u"StartPage");
-  result |= SetLogicalPageTransform(dev);
-  if (const int fprs = FprsValue(dev); fprs >= 0) result |= Command(dev, "FPSR=%02d", fprs);
-  return result != 0 ? -1 : 0;
+  SendElapsedLogComment(dev, u"StartPage");
+  const int placed = SetLogicalPageTransform(dev);
+  if (const int fprs = FprsValue(dev); fprs >= 0) Command(dev, "FPSR=%02d", fprs);
+  return placed != 0 || XlStreamStatus(dev) != 0 ? -1 : 0;
 }
 
 int XlEndLogicalPage(XlDevData* dev) {
@@ -221,15 +222,15 @@ int XlEndLogicalPage(XlDevData* dev) {
     if (XlPrepareDrawing(dev) != 0) return -1;
     job.jobFlags &= ~kJobDrawingSeen;
   }
-  int result = SendElapsedLogComment(dev, u"EndPage of Logical");
+  SendElapsedLogComment(dev, u"EndPage of Logical");
   job.jobFlags &= ~(kJobLogicalPageOpen | kJobPageSettingsChanged);
   if (!job.noCounting) {
     ++job.logicalPageCount;
     ++job.logicalIndex;
   }
   const uint16_t perSheet = dev->pageLayout.pagesPerSheet == 0 ? 1 : dev->pageLayout.pagesPerSheet;
-  if (job.logicalIndex >= perSheet) result |= EndSheet(dev);
-  return result != 0 ? -1 : 0;
+  const int ended = job.logicalIndex >= perSheet ? EndSheet(dev) : 0;
+  return ended != 0 || XlStreamStatus(dev) != 0 ? -1 : 0;
 }
 
 int WritePageEnd(XlDevData* dev) {
@@ -250,7 +251,7 @@ int EndSheet(XlDevData* dev) {
   // EndPage: a form has none).
   if (!dev->xlJob.formJob || Recording(dev, kStoreShowRecords)) result |= WritePageEnd(dev);
   result |= WritePageEndRecord(dev);
-  result |= SendElapsedLogComment(dev, u"EndPage of Physical");
+  SendElapsedLogComment(dev, u"EndPage of Physical");
   result |= EndSheetRecording(dev);
   JobPageState& job = dev->jobPage;
   const bool firstSheet = job.sideIndex == 0;
@@ -262,7 +263,7 @@ int EndSheet(XlDevData* dev) {
   job.logicalIndex = 0;
   job.jobFlags &= ~(kJobSideOpen | kJobDrawingSeen);
   if (firstSheet && CoverBackFromCoverTray(dev)) result |= BlankBackFace(dev, dev->jobSettings.coverTray);
-  return result != 0 ? -1 : 0;
+  return result != 0 || XlStreamStatus(dev) != 0 ? -1 : 0;
 }
 
 namespace {
@@ -330,11 +331,11 @@ int InsertSheetFromTray(XlDevData* dev, uint16_t tray, bool held) {
   int result = held ? BeginHeldRecording(dev) : 0;
   result |= InsertBlankSheet(dev, tray);
   if (s.pclNewSection)
-    result |= SendPclXlComment(dev, "FPSN=00");
+    SendPclXlComment(dev, "FPSN=00");
   else if (s.duplex == 2 && IsPaperTypeSelectable(dev, &dev->pageLayout.outputPaper, tray))
     result |= InsertBlankSheet(dev, tray);
   if (held) result |= EndSheetRecording(dev);
-  return result != 0 ? -1 : 0;
+  return result != 0 || XlStreamStatus(dev) != 0 ? -1 : 0;
 }
 
 bool InterposerCoverHeld(const XlDevData* dev) { return dev->jobSettings.holdPages && !dev->jobSettings.booklet; }
@@ -378,11 +379,11 @@ int InsertBlankSheet(XlDevData* dev, uint16_t tray) {
     result = -1;
   }
   result |= XlSetPageTransform(dev, kXlIdentityMatrix);
-  result |= SendPclXlComment(dev, "FPCC=00");
-  result |= EndPageOperator(dev);
+  SendPclXlComment(dev, "FPCC=00");
+  EndPageOperator(dev);
   result |= WritePageEndRecord(dev);
   job.jobFlags &= ~kJobSideOpen;
-  return result != 0 ? -1 : 0;
+  return result != 0 || XlStreamStatus(dev) != 0 ? -1 : 0;
 }
 
 namespace {

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_operators.h"
 #include "pclxl/encoder/xl_tags.h"
 #include "pclxl/job/job_start.h"
 #include "pclxl/job/job_test_fixture.h"
 #include "pclxl/output/stream_writers.h"
 #include "pclxl/testing/pxl_reader.h"
+#include "velwin/files.h"
 
 namespace {
 
@@ -127,6 +129,36 @@ TEST_F(PageFlowTest, GraphicsModeCommandFromItsTwoSettings) {
   }
   dev_.xlJob.fprsA = -1;
   EXPECT_EQ(FprsValue(&dev_), -1) << "unset: no command";
+}
+
+// A write that fails in the middle of a page fails what follows: the page's
+// end and the job's end report the failure and write nothing, even once the
+// destination takes bytes again; the next job's output starts afresh.
+TEST_F(PageFlowTest, AFailedWriteInAPageFailsTheJobAndWritesNothingMore) {
+  ReadSettings({});
+  plugin_.SetJcl(xl_job_testing::kHeader);
+  ASSERT_EQ(XlBeginJobOutput(&dev_, 0), 0);
+  ASSERT_EQ(WriteBeginPage(&dev_, kXlPageMonochrome, 1, 2, 0, 0), 0);
+  OutputState* state = XlOutputState(&dev_);
+  ASSERT_EQ(FlushOutputBuffer(state), 0);
+  // The dump file goes away under a long comment, which passes the buffer.
+  CloseHandle(state->dumpFile);
+  state->dumpFile = INVALID_HANDLE_VALUE;
+  const std::string longText(3000, 'x');
+  EXPECT_EQ(SendPclXlComment(&dev_, longText.c_str()), -1);
+  EXPECT_EQ(XlStreamStatus(&dev_), -1);
+  // A fresh dump file: the destination works again.
+  ASSERT_EQ(OpenDumpFile(state, dump_.c_str()), 0);
+  EXPECT_EQ(WritePageEnd(&dev_), -1);
+  EXPECT_EQ(XlEndJobOutput(&dev_), -1);
+  EXPECT_EQ(state->bufferFill, 0u);
+  EXPECT_TRUE(Written().empty()) << "nothing after the failed write";
+
+  ASSERT_EQ(OpenDumpFile(state, dump_.c_str()), 0);
+  ASSERT_EQ(XlBeginJobOutput(&dev_, 0), 0);
+  EXPECT_EQ(XlStreamStatus(&dev_), 0);
+  ASSERT_EQ(XlEndJobOutput(&dev_), 0);
+  EXPECT_EQ(xl_job_testing::Text(Written()).rfind(xl_job_testing::kHeader, 0), 0u) << "the next job begins with its header";
 }
 
 }  // namespace
