@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pclxl/context/xl_devdata.h"
-#include "pclxl/image/direct_image.h"
+#include "pclxl/image/direct/direct_image.h"
 #include "pclxl/output/stream_writers.h"
 #include "pclxl/state/state_operators.h"
 

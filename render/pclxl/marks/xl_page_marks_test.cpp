@@ -9,7 +9,7 @@
 
 #include "pclxl/marks/xl_page_marks.h"
 #include "module/placement/page_matrix.h"
-#include "pclxl/testing/pxl_reader.h"
+#include "pclxl/testing/reader/pxl_reader.h"
 #include "pclxl/testing/pxl_test_streams.h"
 #include "module/settings/setting_numbers.h"
 #include "pclxl/state/state_operators.h"

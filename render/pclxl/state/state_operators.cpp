@@ -8,7 +8,7 @@
 #include "pclxl/encoder/xl_encoder.h"
 #include "pclxl/encoder/xl_tags.h"
 #include "pclxl/geometry/coordinate_frame.h"
-#include "pclxl/job/held_pages.h"
+#include "pclxl/job/held/held_pages.h"
 #include "pclxl/output/stream_writers.h"
 #include "module/pagestore/page_store.h"
 #include "pclxl/state/printable_clip.h"
