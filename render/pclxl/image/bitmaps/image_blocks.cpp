@@ -69,25 +69,25 @@ int SendBeginImage(XlDevData* dev, BYTE colorMapping, BYTE colorDepth, uint32_t 
                    uint32_t destWidth, uint32_t destHeight) {
   if (sourceWidth > kMaxUInt16 || sourceHeight > kMaxUInt16 || destWidth > kMaxUInt16 || destHeight > kMaxUInt16)
     return -1;
-  if (UByteAttr(dev, kXlAttrColorMapping, colorMapping) < 0) return -1;
-  if (UByteAttr(dev, kXlAttrColorDepth, colorDepth) < 0) return -1;
-  if (UInt16Attr(dev, kXlAttrSourceWidth, static_cast<uint16_t>(sourceWidth)) < 0) return -1;
-  if (UInt16Attr(dev, kXlAttrSourceHeight, static_cast<uint16_t>(sourceHeight)) < 0) return -1;
-  if (XlWriteAttr(dev, kXlAttrDestinationSize, [&] {
-        return XlWriteUInt16XY(dev, static_cast<uint16_t>(destWidth), static_cast<uint16_t>(destHeight));
-      }) < 0)
-    return -1;
-  return XlWriteOperator(dev, kXlOpBeginImage);
+  UByteAttr(dev, kXlAttrColorMapping, colorMapping);
+  UByteAttr(dev, kXlAttrColorDepth, colorDepth);
+  UInt16Attr(dev, kXlAttrSourceWidth, static_cast<uint16_t>(sourceWidth));
+  UInt16Attr(dev, kXlAttrSourceHeight, static_cast<uint16_t>(sourceHeight));
+  XlWriteAttr(dev, kXlAttrDestinationSize, [&] {
+    return XlWriteUInt16XY(dev, static_cast<uint16_t>(destWidth), static_cast<uint16_t>(destHeight));
+  });
+  XlWriteOperator(dev, kXlOpBeginImage);
+  return XlStreamStatus(dev);
 }
 
 int SendReadImage(XlDevData* dev, uint32_t startLine, uint32_t blockHeight, BYTE compressMode, BYTE padMultiple,
                   uint32_t dataLength) {
   if (startLine > kMaxUInt16 || blockHeight > kMaxUInt16) return -1;
-  if (UInt16Attr(dev, kXlAttrStartLine, static_cast<uint16_t>(startLine)) < 0) return -1;
-  if (UInt16Attr(dev, kXlAttrBlockHeight, static_cast<uint16_t>(blockHeight)) < 0) return -1;
-  if (UByteAttr(dev, kXlAttrCompressMode, compressMode) < 0) return -1;
-  if (padMultiple != 4 && UByteAttr(dev, kXlAttrPadBytesMultiple, padMultiple) < 0) return -1;
-  if (XlWriteOperator(dev, kXlOpReadImage) < 0) return -1;
+  UInt16Attr(dev, kXlAttrStartLine, static_cast<uint16_t>(startLine));
+  UInt16Attr(dev, kXlAttrBlockHeight, static_cast<uint16_t>(blockHeight));
+  UByteAttr(dev, kXlAttrCompressMode, compressMode);
+  if (padMultiple != 4) UByteAttr(dev, kXlAttrPadBytesMultiple, padMultiple);
+  XlWriteOperator(dev, kXlOpReadImage);
   return XlWriteDataLength(dev, dataLength);
 }
 

@@ -6,6 +6,7 @@
 #include "pclxl/encoder/xl_encoder.h"
 #include "pclxl/encoder/xl_tags.h"
 #include "pclxl/geometry/path_operators.h"
+#include "pclxl/output/stream_writers.h"
 #include "pclxl/state/state_operators.h"
 
 namespace {
@@ -53,61 +54,56 @@ int WriteTextRun(XlDevData* dev, std::span<const GLYPHPOS> glyphs, ULONG charInc
                  std::span<const uint16_t> codes, const TextRunState& state) {
   XlGraphicsState& gs = dev->gs;
   // Every attribute goes out after the printer's font state became unknown.
+  // The writes go in sequence: after a failed one nothing more is written,
+  // and the caller forgets the font state, so the cache entries taken on
+  // the way are sent again.
   const bool all = gs.fontNotSet != 0;
   if (all || gs.fontBold != state.boldValue) {
-    if (XlWriteAttr(dev, kXlAttrCharBoldValue, [&] { return XlWriteReal32(dev, state.boldValue); }) < 0 ||
-        Operator(dev, kXlOpSetCharBoldValue) < 0)
-      return -1;
+    XlWriteAttr(dev, kXlAttrCharBoldValue, [&] { return XlWriteReal32(dev, state.boldValue); });
+    Operator(dev, kXlOpSetCharBoldValue);
     gs.fontBold = state.boldValue;
   }
   if (all || gs.fontShearX != state.shearX || gs.fontShearY != state.shearY) {
-    if (XlWriteAttr(dev, kXlAttrCharShear, [&] { return XlWriteReal32XY(dev, state.shearX, state.shearY); }) < 0 ||
-        Operator(dev, kXlOpSetCharShear) < 0)
-      return -1;
+    XlWriteAttr(dev, kXlAttrCharShear, [&] { return XlWriteReal32XY(dev, state.shearX, state.shearY); });
+    Operator(dev, kXlOpSetCharShear);
     gs.fontShearX = state.shearX;
     gs.fontShearY = state.shearY;
   }
   if (all || gs.fontScaleX != state.scaleX || gs.fontScaleY != state.scaleY) {
-    if (XlWriteAttr(dev, kXlAttrCharScale, [&] { return XlWriteReal32XY(dev, state.scaleX, state.scaleY); }) < 0 ||
-        Operator(dev, kXlOpSetCharScale) < 0)
-      return -1;
+    XlWriteAttr(dev, kXlAttrCharScale, [&] { return XlWriteReal32XY(dev, state.scaleX, state.scaleY); });
+    Operator(dev, kXlOpSetCharScale);
     gs.fontScaleX = state.scaleX;
     gs.fontScaleY = state.scaleY;
   }
   if (all || gs.charSubMode != state.subMode) {
-    if (XlWriteAttr(dev, kXlAttrCharSubModeArray, [&] { return XlWriteUByteArray(dev, 1, &state.subMode); }) < 0 ||
-        Operator(dev, kXlOpSetCharSubMode) < 0)
-      return -1;
+    XlWriteAttr(dev, kXlAttrCharSubModeArray, [&] { return XlWriteUByteArray(dev, 1, &state.subMode); });
+    Operator(dev, kXlOpSetCharSubMode);
     gs.charSubMode = state.subMode;
   }
   if (all || gs.writingMode != state.writingMode) {
-    if (XlWriteAttr(dev, kXlAttrWritingMode, [&] { return XlWriteUByte(dev, state.writingMode); }) < 0 ||
-        Operator(dev, kXlOpSetCharAttributes) < 0)
-      return -1;
+    XlWriteAttr(dev, kXlAttrWritingMode, [&] { return XlWriteUByte(dev, state.writingMode); });
+    Operator(dev, kXlOpSetCharAttributes);
     gs.writingMode = state.writingMode;
   }
   const auto* name = reinterpret_cast<const BYTE*>(state.fontName.data());
-  if (XlSetFont(dev, static_cast<uint16_t>(std::min<size_t>(state.fontName.size(), 0xFFFF)), name, state.charSize,
-                state.symbolSet) < 0)
-    return -1;
-  if (XlSetCursorAt(dev, glyphs.front().ptl) < 0) return -1;
+  XlSetFont(dev, static_cast<uint16_t>(std::min<size_t>(state.fontName.size(), 0xFFFF)), name, state.charSize,
+            state.symbolSet);
+  XlSetCursorAt(dev, glyphs.front().ptl);
   if (all || gs.charAngle != state.charAngle) {
     // The protocol types the angle as a signed number.
-    if (XlWriteAttr(dev, kXlAttrCharAngle, [&] { return XlWriteSInt16(dev, state.charAngle); }) < 0 ||
-        Operator(dev, kXlOpSetCharAngle) < 0)
-      return -1;
+    XlWriteAttr(dev, kXlAttrCharAngle, [&] { return XlWriteSInt16(dev, state.charAngle); });
+    Operator(dev, kXlOpSetCharAngle);
     gs.charAngle = state.charAngle;
   }
   const XlTextSpacing spacing = ComputeTextSpacing(glyphs, charIncrement, flags);
   const auto count = static_cast<uint16_t>(codes.size());
-  if (XlWriteAttr(dev, kXlAttrTextData, [&] { return XlWriteUInt16Array(dev, count, codes.data()); }) < 0) return -1;
-  if (!spacing.x.empty() &&
-      XlWriteAttr(dev, kXlAttrXSpacingData, [&] { return XlWriteSInt16Array(dev, count, spacing.x.data()); }) < 0)
-    return -1;
-  if (!spacing.y.empty() &&
-      XlWriteAttr(dev, kXlAttrYSpacingData, [&] { return XlWriteSInt16Array(dev, count, spacing.y.data()); }) < 0)
-    return -1;
-  if (Operator(dev, kXlOpText) < 0) return -1;
+  XlWriteAttr(dev, kXlAttrTextData, [&] { return XlWriteUInt16Array(dev, count, codes.data()); });
+  if (!spacing.x.empty())
+    XlWriteAttr(dev, kXlAttrXSpacingData, [&] { return XlWriteSInt16Array(dev, count, spacing.x.data()); });
+  if (!spacing.y.empty())
+    XlWriteAttr(dev, kXlAttrYSpacingData, [&] { return XlWriteSInt16Array(dev, count, spacing.y.data()); });
+  Operator(dev, kXlOpText);
+  if (XlStreamStatus(dev) < 0) return -1;
   gs.fontNotSet = 0;
   return 0;
 }
