@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "pclxl/testing/pxl_reader.h"
+#include "pclxl/testing/reader/pxl_reader.h"
 
 namespace {
 

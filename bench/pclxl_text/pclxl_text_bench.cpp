@@ -24,7 +24,7 @@
 #include "pclxl/encoder/xl_operators.h"
 #include "module/output/output_state.h"
 #include "pclxl/state/state_operators.h"
-#include "pclxl/text/send_text_run.h"
+#include "pclxl/text/runs/send_text_run.h"
 
 namespace fs = std::filesystem;
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <span>
 
-#include "pclxl/text/device_font_metrics.h"
-#include "pclxl/text/device_font_record.h"
-#include "pclxl/text/font_name_table.h"
+#include "pclxl/text/devicefonts/device_font_metrics.h"
+#include "pclxl/text/devicefonts/device_font_record.h"
+#include "pclxl/text/devicefonts/font_name_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   XlDeviceFontRecord record;

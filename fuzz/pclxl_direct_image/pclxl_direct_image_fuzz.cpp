@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pclxl/context/xl_devdata.h"
-#include "pclxl/image/direct_image.h"
+#include "pclxl/image/direct/direct_image.h"
 #include "pclxl/output/stream_writers.h"
 #include "pclxl/state/state_operators.h"
 
@@ -19,6 +19,8 @@ int PutStreamBlock(OutputState*, DWORD length, const void* data) {
   if (length == 0) return 0;
   return data == nullptr ? -1 : static_cast<int>(length);
 }
+int XlStreamStatus(XlDevData*) { return 0; }
+void XlClearStreamStatus(XlDevData*) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   XlDevData dev;

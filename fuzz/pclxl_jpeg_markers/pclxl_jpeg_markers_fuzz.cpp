@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pclxl/image/jpeg_markers.h"
+#include "pclxl/image/direct/jpeg_markers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A copy of exactly the bytes, so that reading past them is caught.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "pclxl/job/job_start.h"
+#include "pclxl/job/start/job_start.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0xFFFFFFFFu) return 0;

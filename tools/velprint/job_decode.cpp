@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "page_pictures.h"
-#include "pclxl/testing/pxl_reader.h"
+#include "pclxl/testing/reader/pxl_reader.h"
 #include "sink_setup.h"
 
 namespace velprint {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "pclxl/image/direct_image_test_record.h"
+#include "pclxl/image/direct/direct_image_test_record.h"
 #include "printed_job_fixture.h"
 
 namespace escape_picture_road {

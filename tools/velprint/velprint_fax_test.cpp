@@ -18,7 +18,7 @@
 
 #include "jobheader/testing/pjl_checker.h"
 #include "printed_job_fixture.h"
-#include "pclxl/testing/pxl_reader.h"
+#include "pclxl/testing/reader/pxl_reader.h"
 #include "velwin/paths.h"
 #include "velwin/registry.h"
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "pclxl/image/direct_image_test_record.h"
+#include "pclxl/image/direct/direct_image_test_record.h"
 #include "jobheader/testing/pjl_checker.h"
 #include "printed_job_fixture.h"
-#include "pclxl/testing/pxl_reader.h"
+#include "pclxl/testing/reader/pxl_reader.h"
 
 namespace pclxl_escapes {
 namespace {

@@ -14,8 +14,8 @@
 
 #include "jobheader/testing/pjl_checker.h"
 #include "printed_job_fixture.h"
-#include "pclxl/testing/pxl_reader.h"
-#include "pclxl/testing/pxl_tags.h"
+#include "pclxl/testing/reader/pxl_reader.h"
+#include "pclxl/testing/reader/pxl_tags.h"
 
 namespace pclxl_road {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "printed_job_fixture.h"
-#include "pclxl/testing/pxl_reader.h"
+#include "pclxl/testing/reader/pxl_reader.h"
 #include "velwin/testing/tool_run.h"
 
 namespace watermark_road {

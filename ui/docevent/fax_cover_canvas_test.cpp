@@ -12,7 +12,7 @@
 #include "fax_cover_injection.h"
 #include "fax_cover_job.h"
 #include "model/testing/table_model_mgr.h"
-#include "pclxl/testing/pxl_reader.h"
+#include "pclxl/testing/reader/pxl_reader.h"
 #include "pclxl/testing/pxl_test_streams.h"
 #include "velwin/gdi.h"
 #include "velwin/spooler.h"

@@ -12,7 +12,7 @@
 #include "mini_bitmap.h"
 #include "minigdi_test_files.h"
 #include "model/testing/table_model_mgr.h"
-#include "pclxl/testing/pxl_reader.h"
+#include "pclxl/testing/reader/pxl_reader.h"
 #include "pclxl/testing/pxl_test_streams.h"
 #include "velwin/paths.h"
 #include "velwin/testing/png_compare.h"

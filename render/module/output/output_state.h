@@ -74,6 +74,10 @@ struct OutputState {
   // The channel of the next writes and of the bytes in the buffer.
   OutputChannel channel = OutputChannel::kRaw;
   OutputChannel bufferChannel = OutputChannel::kRaw;
+  // Set by the PCL XL module's writers at the stream's first failed write;
+  // they write nothing more until its next job output begins. The core's
+  // own writers neither set nor read it.
+  bool failed = false;
 };
 
 // Every operation gives 0 (or a length) on success and -1 on failure; a

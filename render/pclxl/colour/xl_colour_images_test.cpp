@@ -11,8 +11,8 @@
 #include "pclxl/colour/xl_colour_object.h"
 #include "module/drawing/image_queue.h"
 #include "pclxl/drawing/xl_drawing_fixture.h"
-#include "pclxl/drawing/xl_queued_images.h"
-#include "pclxl/image/bitmap_output.h"
+#include "pclxl/drawing/blits/xl_queued_images.h"
+#include "pclxl/image/bitmaps/bitmap_output.h"
 #include "module/job/job_flow.h"
 #include "module/testing/qmc_stand_in.h"
 

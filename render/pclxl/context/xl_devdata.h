@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "module/context/devdata.h"
-#include "pclxl/image/direct_image_state.h"
-#include "pclxl/job/job_info_extension.h"
+#include "pclxl/image/direct/direct_image_state.h"
+#include "pclxl/job/start/job_info_extension.h"
 #include "module/job/print_job_info.h"
 #include "pclxl/state/graphics_state.h"
 

@@ -7,7 +7,7 @@
 #include "module/context/device_caps.h"
 #include "pclxl/context/xl_devdata.h"
 #include "module/settings/setting_helpers.h"
-#include "pclxl/text/device_fonts.h"
+#include "pclxl/text/devicefonts/device_fonts.h"
 #include "module/settings/setting_numbers.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "pclxl/entry/xl_guard.h"
-#include "pclxl/job/page_transform.h"
+#include "pclxl/job/pages/page_transform.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 

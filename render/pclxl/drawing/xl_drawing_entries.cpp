@@ -2,13 +2,13 @@
 #include "pclxl/drawing/xl_drawing_entries.h"
 
 #include "pclxl/context/xl_devdata.h"
-#include "pclxl/drawing/xl_alpha_blend.h"
-#include "pclxl/drawing/xl_bit_block.h"
-#include "pclxl/drawing/xl_path_painting.h"
+#include "pclxl/drawing/blits/xl_alpha_blend.h"
+#include "pclxl/drawing/blits/xl_bit_block.h"
+#include "pclxl/drawing/paths/xl_path_painting.h"
 #include "pclxl/entry/xl_guard.h"
-#include "pclxl/image/bitmap_output.h"
+#include "pclxl/image/bitmaps/bitmap_output.h"
 #include "module/job/job_flow.h"
-#include "pclxl/job/xl_document.h"
+#include "pclxl/job/start/xl_document.h"
 
 namespace {
 

@@ -9,79 +9,94 @@
 namespace {
 
 // A count or size as the format sizes it: ubyte up to 255, else uint16.
-int WriteCount(XlDevData* dev, uint16_t count) {
-  return count <= 0xFF ? XlWriteUByte(dev, static_cast<BYTE>(count)) : XlWriteUInt16(dev, count);
+void WriteCount(XlDevData* dev, uint16_t count) {
+  if (count <= 0xFF)
+    XlWriteUByte(dev, static_cast<BYTE>(count));
+  else
+    XlWriteUInt16(dev, count);
 }
 
-int WriteBlock(XlDevData* dev, uint32_t length, const void* data) {
-  if (length == 0) return 0;
-  return PutStreamBlock(XlOutputState(dev), length, data) < 0 ? -1 : 0;
+void WriteBlock(XlDevData* dev, uint32_t length, const void* data) {
+  if (length != 0) PutStreamBlock(XlOutputState(dev), length, data);
+}
+
+// A data-type tag and one 16-bit value after it.
+int TaggedUInt16(XlDevData* dev, BYTE tag, uint16_t value) {
+  PutStreamByte(dev, tag);
+  PutStreamUInt16(dev, value);
+  return XlStreamStatus(dev);
 }
 
 }  // namespace
 
+// Each value is its writes in sequence: a failed one stops the rest (the
+// writers' status sticks), and the status is asked once at the end.
+
 int XlWriteAttributeId(XlDevData* dev, uint16_t id) {
   if (id <= 0xFF) {
-    if (PutStreamByte(dev, kXlAttrUByte) < 0) return -1;
-    return PutStreamByte(dev, static_cast<BYTE>(id));
+    PutStreamByte(dev, kXlAttrUByte);
+    PutStreamByte(dev, static_cast<BYTE>(id));
+    return XlStreamStatus(dev);
   }
-  if (PutStreamByte(dev, kXlAttrUInt16) < 0) return -1;
-  return PutStreamUInt16(dev, id);
+  return TaggedUInt16(dev, kXlAttrUInt16, id);
 }
 
 int XlWriteOperator(XlDevData* dev, BYTE op) { return PutStreamByte(dev, op); }
 
 int XlWriteUByte(XlDevData* dev, BYTE value) {
-  if (PutStreamByte(dev, kXlUByte) < 0) return -1;
-  return PutStreamByte(dev, value);
+  PutStreamByte(dev, kXlUByte);
+  PutStreamByte(dev, value);
+  return XlStreamStatus(dev);
 }
 
-int XlWriteUInt16(XlDevData* dev, uint16_t value) {
-  if (PutStreamByte(dev, kXlUInt16) < 0) return -1;
-  return PutStreamUInt16(dev, value);
-}
+int XlWriteUInt16(XlDevData* dev, uint16_t value) { return TaggedUInt16(dev, kXlUInt16, value); }
 
 int XlWriteUInt32(XlDevData* dev, uint32_t value) {
-  if (PutStreamByte(dev, kXlUInt32) < 0) return -1;
-  return PutStreamUInt32(dev, value);
+  PutStreamByte(dev, kXlUInt32);
+  PutStreamUInt32(dev, value);
+  return XlStreamStatus(dev);
 }
 
-int XlWriteSInt16(XlDevData* dev, int16_t value) {
-  if (PutStreamByte(dev, kXlSInt16) < 0) return -1;
-  return PutStreamUInt16(dev, static_cast<uint16_t>(value));
-}
+int XlWriteSInt16(XlDevData* dev, int16_t value) { return TaggedUInt16(dev, kXlSInt16, static_cast<uint16_t>(value)); }
 
 int XlWriteReal32(XlDevData* dev, float value) {
-  if (PutStreamByte(dev, kXlReal32) < 0) return -1;
-  return PutStreamReal32(dev, value);
+  PutStreamByte(dev, kXlReal32);
+  PutStreamReal32(dev, value);
+  return XlStreamStatus(dev);
 }
 
 int XlWriteUByteXY(XlDevData* dev, BYTE x, BYTE y) {
-  if (PutStreamByte(dev, kXlUByteXY) < 0 || PutStreamByte(dev, x) < 0) return -1;
-  return PutStreamByte(dev, y);
+  PutStreamByte(dev, kXlUByteXY);
+  PutStreamByte(dev, x);
+  PutStreamByte(dev, y);
+  return XlStreamStatus(dev);
 }
 
 int XlWriteUInt16XY(XlDevData* dev, uint16_t x, uint16_t y) {
-  if (PutStreamByte(dev, kXlUInt16XY) < 0 || PutStreamUInt16(dev, x) < 0) return -1;
-  return PutStreamUInt16(dev, y);
+  PutStreamByte(dev, kXlUInt16XY);
+  PutStreamUInt16(dev, x);
+  PutStreamUInt16(dev, y);
+  return XlStreamStatus(dev);
 }
 
 int XlWriteSInt16XY(XlDevData* dev, int16_t x, int16_t y) {
-  if (PutStreamByte(dev, kXlSInt16XY) < 0 || PutStreamUInt16(dev, static_cast<uint16_t>(x)) < 0) return -1;
-  return PutStreamUInt16(dev, static_cast<uint16_t>(y));
+  PutStreamByte(dev, kXlSInt16XY);
+  PutStreamUInt16(dev, static_cast<uint16_t>(x));
+  PutStreamUInt16(dev, static_cast<uint16_t>(y));
+  return XlStreamStatus(dev);
 }
 
 int XlWriteReal32XY(XlDevData* dev, float x, float y) {
-  if (PutStreamByte(dev, kXlReal32XY) < 0 || PutStreamReal32(dev, x) < 0) return -1;
-  return PutStreamReal32(dev, y);
+  PutStreamByte(dev, kXlReal32XY);
+  PutStreamReal32(dev, x);
+  PutStreamReal32(dev, y);
+  return XlStreamStatus(dev);
 }
 
 int XlWriteUByteBox(XlDevData* dev, BYTE x1, BYTE y1, BYTE x2, BYTE y2) {
-  if (PutStreamByte(dev, kXlUByteBox) < 0) return -1;
-  for (BYTE b : {x1, y1, x2, y2}) {
-    if (PutStreamByte(dev, b) < 0) return -1;
-  }
-  return 0;
+  PutStreamByte(dev, kXlUByteBox);
+  for (BYTE b : {x1, y1, x2, y2}) PutStreamByte(dev, b);
+  return XlStreamStatus(dev);
 }
 
 int XlWriteBox(XlDevData* dev, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -90,11 +105,9 @@ int XlWriteBox(XlDevData* dev, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     return XlWriteUByteBox(dev, static_cast<BYTE>(x1), static_cast<BYTE>(y1), static_cast<BYTE>(x2),
                            static_cast<BYTE>(y2));
   }
-  if (PutStreamByte(dev, kXlSInt16Box) < 0) return -1;
-  for (int16_t v : {x1, y1, x2, y2}) {
-    if (PutStreamUInt16(dev, static_cast<uint16_t>(v)) < 0) return -1;
-  }
-  return 0;
+  PutStreamByte(dev, kXlSInt16Box);
+  for (int16_t v : {x1, y1, x2, y2}) PutStreamUInt16(dev, static_cast<uint16_t>(v));
+  return XlStreamStatus(dev);
 }
 
 int XlWritePoint(XlDevData* dev, int16_t x, int16_t y) {
@@ -105,43 +118,49 @@ int XlWritePoint(XlDevData* dev, int16_t x, int16_t y) {
 }
 
 int XlWriteUByteArray(XlDevData* dev, uint16_t count, const BYTE* bytes) {
-  if (PutStreamByte(dev, kXlUByteArray) < 0 || WriteCount(dev, count) < 0) return -1;
-  return WriteBlock(dev, count, bytes);
+  PutStreamByte(dev, kXlUByteArray);
+  WriteCount(dev, count);
+  WriteBlock(dev, count, bytes);
+  return XlStreamStatus(dev);
 }
 
 int XlWriteUByteArrayLong(XlDevData* dev, uint16_t count, const BYTE* bytes) {
-  if (PutStreamByte(dev, kXlUByteArray) < 0 || XlWriteUInt16(dev, count) < 0) return -1;
-  return WriteBlock(dev, count, bytes);
+  PutStreamByte(dev, kXlUByteArray);
+  XlWriteUInt16(dev, count);
+  WriteBlock(dev, count, bytes);
+  return XlStreamStatus(dev);
 }
 
 int XlWriteUInt16Array(XlDevData* dev, uint16_t count, const uint16_t* values) {
-  if (PutStreamByte(dev, kXlUInt16Array) < 0 || WriteCount(dev, count) < 0) return -1;
-  for (uint16_t i = 0; i < count; ++i) {
-    if (PutStreamUInt16(dev, values[i]) < 0) return -1;
-  }
-  return 0;
+  PutStreamByte(dev, kXlUInt16Array);
+  WriteCount(dev, count);
+  for (uint16_t i = 0; i < count; ++i) PutStreamUInt16(dev, values[i]);
+  return XlStreamStatus(dev);
 }
 
 int XlWriteSInt16Array(XlDevData* dev, uint16_t count, const int16_t* values) {
-  if (PutStreamByte(dev, kXlSInt16Array) < 0 || WriteCount(dev, count) < 0) return -1;
-  for (uint16_t i = 0; i < count; ++i) {
-    if (PutStreamUInt16(dev, static_cast<uint16_t>(values[i])) < 0) return -1;
-  }
-  return 0;
+  PutStreamByte(dev, kXlSInt16Array);
+  WriteCount(dev, count);
+  for (uint16_t i = 0; i < count; ++i)
+    PutStreamUInt16(dev, static_cast<uint16_t>(values[i]));
+  return XlStreamStatus(dev);
 }
 
 int XlWriteDataLength(XlDevData* dev, uint32_t length) {
   if (length <= 0xFF) {
-    if (PutStreamByte(dev, kXlDataLengthByte) < 0) return -1;
-    return PutStreamByte(dev, static_cast<BYTE>(length));
+    PutStreamByte(dev, kXlDataLengthByte);
+    PutStreamByte(dev, static_cast<BYTE>(length));
+  } else {
+    PutStreamByte(dev, kXlDataLength);
+    PutStreamUInt32(dev, length);
   }
-  if (PutStreamByte(dev, kXlDataLength) < 0) return -1;
-  return PutStreamUInt32(dev, length);
+  return XlStreamStatus(dev);
 }
 
 int XlWriteEmbeddedData(XlDevData* dev, uint32_t length, const BYTE* bytes) {
-  if (XlWriteDataLength(dev, length) < 0) return -1;
-  return WriteBlock(dev, length, bytes);
+  XlWriteDataLength(dev, length);
+  WriteBlock(dev, length, bytes);
+  return XlStreamStatus(dev);
 }
 
 uint16_t XlClampUInt16(double value) {

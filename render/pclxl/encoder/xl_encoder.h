@@ -1,7 +1,8 @@
 #pragma once
 // Values of the PCL XL binary stream: each typed value is its data-type tag
-// then its bytes, little-endian. Every call returns 0, or -1 as soon as one
-// write fails (nothing after the failing byte is written).
+// then its bytes, little-endian. Every call returns 0, or -1 when a write
+// failed, this one's or an earlier one's: the writers' failure sticks, so
+// nothing after the failing byte is written.
 #include <cstdint>
 
 #include "velwin/win_types.h"

@@ -4,7 +4,7 @@
 
 #include "module/drawing/brush.h"
 #include "pclxl/drawing/xl_drawing_entries.h"
-#include "pclxl/text/text_out.h"
+#include "pclxl/text/runs/text_out.h"
 
 const RenderDrawingBodies kXlDrawingHooks{
     .copyBits = XlCopyBits,

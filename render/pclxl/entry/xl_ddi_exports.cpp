@@ -7,7 +7,7 @@
 #include "module/entry/export_guards.h"
 #include "module/entry/module_locks.h"
 #include "pclxl/entry/xl_guard.h"
-#include "pclxl/text/device_fonts.h"
+#include "pclxl/text/devicefonts/device_fonts.h"
 #include "module/trace/trace_log.h"
 #include "velwin/export.h"
 #include "velwin/last_error.h"

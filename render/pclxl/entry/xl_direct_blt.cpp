@@ -2,9 +2,9 @@
 
 #include "pclxl/context/xl_devdata.h"
 #include "module/drawing/escape_image_record.h"
-#include "pclxl/image/direct_image.h"
+#include "pclxl/image/direct/direct_image.h"
 #include "module/job/job_flow.h"
-#include "pclxl/job/xl_document.h"
+#include "pclxl/job/start/xl_document.h"
 
 namespace {
 

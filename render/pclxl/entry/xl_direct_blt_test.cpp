@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "pclxl/context/xl_pdev.h"
-#include "pclxl/image/direct_image_test_record.h"
+#include "pclxl/image/direct/direct_image_test_record.h"
 #include "pclxl/job/job_test_fixture.h"
 #include "pclxl/testing/pxl_test_jpeg.h"
 

@@ -5,7 +5,7 @@
 #include "pclxl/entry/drawing_hooks.h"
 #include "pclxl/entry/xl_escapes.h"
 #include "pclxl/entry/xl_guard.h"
-#include "pclxl/job/xl_document.h"
+#include "pclxl/job/start/xl_document.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pclxl/testing/pxl_reader.h"
+#include "pclxl/testing/reader/pxl_reader.h"
 
 namespace form_copier_test {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "pclxl/forms/form_paths.h"
-#include "pclxl/job/held_pages.h"
-#include "pclxl/job/job_start.h"
+#include "pclxl/job/held/held_pages.h"
+#include "pclxl/job/start/job_start.h"
 #include "module/output/output_state.h"
 #include "module/settings/setting_helpers.h"
 #include "velwin/files.h"

@@ -10,7 +10,7 @@
 #include "pclxl/encoder/xl_tags.h"
 #include "pclxl/forms/form_copier.h"
 #include "pclxl/forms/form_paths.h"
-#include "pclxl/job/page_flow.h"
+#include "pclxl/job/pages/page_flow.h"
 #include "pclxl/output/stream_writers.h"
 #include "velwin/files.h"
 

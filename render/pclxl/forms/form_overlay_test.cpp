@@ -16,14 +16,14 @@
 #include "pclxl/forms/form_paths.h"
 #include "pclxl/forms/form_test_bytes.h"
 #include "pclxl/geometry/path_operators.h"
-#include "pclxl/job/held_pages.h"
-#include "pclxl/job/job_start.h"
+#include "pclxl/job/held/held_pages.h"
+#include "pclxl/job/start/job_start.h"
 #include "pclxl/job/job_test_fixture.h"
-#include "pclxl/job/page_flow.h"
+#include "pclxl/job/pages/page_flow.h"
 #include "module/output/page_store_file.h"
 #include "pclxl/output/stream_writers.h"
 #include "module/pagestore/page_store.h"
-#include "pclxl/testing/pxl_reader.h"
+#include "pclxl/testing/reader/pxl_reader.h"
 #include "velwin/module.h"
 
 namespace form_overlay_test {

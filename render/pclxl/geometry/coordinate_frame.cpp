@@ -7,6 +7,7 @@
 #include "pclxl/encoder/xl_encoder.h"
 #include "pclxl/encoder/xl_operators.h"
 #include "pclxl/encoder/xl_tags.h"
+#include "pclxl/output/stream_writers.h"
 #include "pclxl/state/printable_clip.h"
 
 namespace {
@@ -22,12 +23,15 @@ int MoveOriginBy(XlDevData* dev, int64_t x, int64_t y) {
   do {
     const int64_t stepX = std::clamp<int64_t>(x, INT16_MIN, INT16_MAX);
     const int64_t stepY = std::clamp<int64_t>(y, INT16_MIN, INT16_MAX);
-    if (XlSetPageOrigin(dev, static_cast<int16_t>(stepX), static_cast<int16_t>(stepY)) < 0) return -1;
+    XlSetPageOrigin(dev, static_cast<int16_t>(stepX), static_cast<int16_t>(stepY));
     x -= stepX;
     y -= stepY;
-  } while (x != 0 || y != 0);
-  return 0;
+  } while ((x != 0 || y != 0) && XlStreamStatus(dev) == 0);
+  return XlStreamStatus(dev);
 }
+
+bool Moves(const XlFrame& frame) { return frame.originX != 0 || frame.originY != 0; }
+bool Scales(const XlFrame& frame) { return frame.scaleX != 1.0f || frame.scaleY != 1.0f; }
 
 // The smallest power of two at least n.
 int64_t PowerOfTwoAtLeast(int64_t n) {
@@ -83,33 +87,29 @@ int ComputeCoordinateFrame(XlDevData*, uint32_t count, POINTL* points, XlFrame* 
   return 0;
 }
 
+// The identity frame writes nothing and cannot fail.
 int EnterCoordinateFrame(XlDevData* dev, const XlFrame& frame) {
-  if ((frame.originX != 0 || frame.originY != 0) && MoveOriginBy(dev, frame.originX, frame.originY) < 0) return -1;
-  if (frame.rotation != 0 && XlSetPageRotation(dev, frame.rotation) < 0) return -1;
-  if ((frame.scaleX != 1.0f || frame.scaleY != 1.0f) && XlSetPageScale(dev, frame.scaleX, frame.scaleY) < 0) {
-    return -1;
-  }
-  return 0;
+  if (!Moves(frame) && frame.rotation == 0 && !Scales(frame)) return 0;
+  if (Moves(frame)) MoveOriginBy(dev, frame.originX, frame.originY);
+  if (frame.rotation != 0) XlSetPageRotation(dev, frame.rotation);
+  if (Scales(frame)) XlSetPageScale(dev, frame.scaleX, frame.scaleY);
+  return XlStreamStatus(dev);
 }
 
 int LeaveCoordinateFrame(XlDevData* dev, const XlFrame& frame) {
+  if (!Moves(frame) && frame.rotation == 0 && !Scales(frame)) return 0;
   // The scales are powers of two, so the reciprocals are exact.
-  if ((frame.scaleX != 1.0f || frame.scaleY != 1.0f) &&
-      XlSetPageScale(dev, 1.0f / frame.scaleX, 1.0f / frame.scaleY) < 0) {
-    return -1;
-  }
-  if (frame.rotation != 0 && XlSetPageRotation(dev, -frame.rotation) < 0) return -1;
-  if ((frame.originX != 0 || frame.originY != 0) &&
-      MoveOriginBy(dev, -int64_t{frame.originX}, -int64_t{frame.originY}) < 0) {
-    return -1;
-  }
-  return 0;
+  if (Scales(frame)) XlSetPageScale(dev, 1.0f / frame.scaleX, 1.0f / frame.scaleY);
+  if (frame.rotation != 0) XlSetPageRotation(dev, -frame.rotation);
+  if (Moves(frame)) MoveOriginBy(dev, -int64_t{frame.originX}, -int64_t{frame.originY});
+  return XlStreamStatus(dev);
 }
 
 int XlSetPageOrigin(XlDevData* dev, int16_t x, int16_t y) {
   ForgetSetClip(dev);
-  if (XlWriteAttr(dev, kXlAttrPageOrigin, [&] { return XlWriteSInt16XY(dev, x, y); }) < 0) return -1;
-  return XlWriteOperator(dev, kXlOpSetPageOrigin);
+  XlWriteAttr(dev, kXlAttrPageOrigin, [&] { return XlWriteSInt16XY(dev, x, y); });
+  XlWriteOperator(dev, kXlOpSetPageOrigin);
+  return XlStreamStatus(dev);
 }
 
 int32_t XlNormalizePageAngle(int32_t angle) {
@@ -122,14 +122,16 @@ int32_t XlNormalizePageAngle(int32_t angle) {
 int XlSetPageRotation(XlDevData* dev, int32_t angle) {
   ForgetSetClip(dev);
   const auto folded = static_cast<int16_t>(XlNormalizePageAngle(angle));
-  if (XlWriteAttr(dev, kXlAttrPageAngle, [&] { return XlWriteSInt16(dev, folded); }) < 0) return -1;
-  return XlWriteOperator(dev, kXlOpSetPageRotation);
+  XlWriteAttr(dev, kXlAttrPageAngle, [&] { return XlWriteSInt16(dev, folded); });
+  XlWriteOperator(dev, kXlOpSetPageRotation);
+  return XlStreamStatus(dev);
 }
 
 int XlSetPageScale(XlDevData* dev, float sx, float sy) {
   ForgetSetClip(dev);
-  if (XlWriteAttr(dev, kXlAttrPageScale, [&] { return XlWriteReal32XY(dev, sx, sy); }) < 0) return -1;
-  return XlWriteOperator(dev, kXlOpSetPageScale);
+  XlWriteAttr(dev, kXlAttrPageScale, [&] { return XlWriteReal32XY(dev, sx, sy); });
+  XlWriteOperator(dev, kXlOpSetPageScale);
+  return XlStreamStatus(dev);
 }
 
 int SetPageTransformFromMatrix(XlDevData* dev, const float matrix[6]) {
@@ -167,17 +169,18 @@ int SetPageTransformFromMatrix(XlDevData* dev, const float matrix[6]) {
     scaleX = std::fabs(m11);
     scaleY = std::fabs(m22);
   }
-  if (comment != nullptr && SendPclXlComment(dev, comment) < 0) return -1;
+  if (comment != nullptr) SendPclXlComment(dev, comment);
   ForgetSetClip(dev);
-  if (XlWriteOperator(dev, kXlOpSetPageDefaultCTM) < 0) return -1;
+  XlWriteOperator(dev, kXlOpSetPageDefaultCTM);
   // Offsets outside 32 bits saturate; a NaN offset is no offset.
   const auto offset = [](float v) -> int64_t {
     if (std::isnan(v)) return 0;
     return static_cast<int64_t>(std::clamp(static_cast<double>(v), -2147483648.0, 2147483647.0));
   };
-  if (MoveOriginBy(dev, offset(matrix[4]), offset(matrix[5])) < 0) return -1;
-  if (XlSetPageRotation(dev, angle) < 0) return -1;
-  if (XlSetPageScale(dev, scaleX, scaleY) < 0) return -1;
+  MoveOriginBy(dev, offset(matrix[4]), offset(matrix[5]));
+  XlSetPageRotation(dev, angle);
+  XlSetPageScale(dev, scaleX, scaleY);
+  if (XlStreamStatus(dev) < 0) return -1;
   std::copy(matrix, matrix + 6, dev->gs.pageMatrix.begin());
   // The first placement of a page: its clip, still the whole page, keeps
   // to the image area from here on.

@@ -9,6 +9,7 @@
 #include "pclxl/encoder/xl_encoder.h"
 #include "pclxl/encoder/xl_tags.h"
 #include "pclxl/geometry/coordinate_frame.h"
+#include "pclxl/output/stream_writers.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 
@@ -18,27 +19,24 @@ namespace {
 int PointOperator(XlDevData* dev, POINTL point, uint16_t attribute, BYTE op) {
   XlFrame frame;
   if (ComputeCoordinateFrame(dev, 1, &point, &frame) < 0 || EnterCoordinateFrame(dev, frame) < 0) return -1;
-  if (XlWriteAttr(dev, attribute,
-                  [&] { return XlWritePoint(dev, static_cast<int16_t>(point.x), static_cast<int16_t>(point.y)); }) < 0 ||
-      XlWriteOperator(dev, op) < 0) {
-    return -1;
-  }
-  return LeaveCoordinateFrame(dev, frame);
+  XlWriteAttr(dev, attribute,
+              [&] { return XlWritePoint(dev, static_cast<int16_t>(point.x), static_cast<int16_t>(point.y)); });
+  XlWriteOperator(dev, op);
+  LeaveCoordinateFrame(dev, frame);
+  return XlStreamStatus(dev);
 }
 
 int BoxOperator(XlDevData* dev, POINTL leftTop, POINTL rightBottom, BYTE op) {
   std::array<POINTL, 2> corners{leftTop, rightBottom};
   XlFrame frame;
   if (ComputeCoordinateFrame(dev, 2, corners.data(), &frame) < 0 || EnterCoordinateFrame(dev, frame) < 0) return -1;
-  if (XlWriteAttr(dev, kXlAttrBoundingBox,
-                  [&] {
-                    return XlWriteBox(dev, static_cast<int16_t>(corners[0].x), static_cast<int16_t>(corners[0].y),
-                                      static_cast<int16_t>(corners[1].x), static_cast<int16_t>(corners[1].y));
-                  }) < 0 ||
-      XlWriteOperator(dev, op) < 0) {
-    return -1;
-  }
-  return LeaveCoordinateFrame(dev, frame);
+  XlWriteAttr(dev, kXlAttrBoundingBox, [&] {
+    return XlWriteBox(dev, static_cast<int16_t>(corners[0].x), static_cast<int16_t>(corners[0].y),
+                      static_cast<int16_t>(corners[1].x), static_cast<int16_t>(corners[1].y));
+  });
+  XlWriteOperator(dev, op);
+  LeaveCoordinateFrame(dev, frame);
+  return XlStreamStatus(dev);
 }
 
 POINTL FromFix(const POINTFIX& p) { return {p.x >> 4, p.y >> 4}; }

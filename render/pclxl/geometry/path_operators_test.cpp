@@ -150,9 +150,10 @@ TEST(XlPointLists, ScaledRelativeCurvesDoNotDrift) {
   EXPECT_EQ(current.y, static_cast<LONG>(walk.penY));
 }
 
-TEST(XlPointLists, AFailedWriteInsideAFrameStillLeavesIt) {
+TEST(XlPointLists, AFailedWriteInsideAFrameWritesNothingMore) {
   // Three far curve points need a frame; the failing write is the last one
-  // before the frame is left (the embedded points), yet the frame is undone.
+  // before the frame is left (the embedded points): the failure sticks, so
+  // the leaving does not go out either.
   const POINTL points[] = {{0, 0}, {70001, 0}, {70001, 1}};
   xltest::Device probe;
   POINTL current{0, 0};
@@ -166,10 +167,10 @@ TEST(XlPointLists, AFailedWriteInsideAFrameStillLeavesIt) {
   current = {0, 0};
   EXPECT_EQ(XlAddBezierPoints(dev, 3, points, &current), -1);
   const auto& got = dev.bytes();
-  // All but the points' 12 data bytes went out, the leaving (a scale and
-  // two origin steps, 28 bytes) included.
-  ASSERT_EQ(got.size(), whole.size() - 12);
-  EXPECT_TRUE(std::equal(got.end() - 28, got.end(), whole.end() - 28));
+  // Everything before the points' 12 data bytes went out; the leaving (a
+  // scale and two origin steps, 28 bytes) did not.
+  ASSERT_EQ(got.size(), whole.size() - 12 - 28);
+  EXPECT_TRUE(std::equal(got.begin(), got.end(), whole.begin()));
 }
 
 TEST(XlPointLists, ASingleOperatorThatFailsStaysInItsFrame) {

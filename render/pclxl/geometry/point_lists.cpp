@@ -8,6 +8,7 @@
 #include "pclxl/encoder/xl_encoder.h"
 #include "pclxl/encoder/xl_tags.h"
 #include "pclxl/geometry/coordinate_frame.h"
+#include "pclxl/output/stream_writers.h"
 #include "pclxl/geometry/path_operators.h"
 
 namespace {
@@ -122,16 +123,13 @@ struct Packer {
 
 int WriteChunk(XlDevData* dev, const XlFrame& frame, uint32_t count, XlPointType type, BYTE op,
                const std::vector<BYTE>& data) {
-  if (EnterCoordinateFrame(dev, frame) < 0) return -1;
-  const bool ok =
-      XlWriteAttr(dev, kXlAttrNumberOfPoints, [&] { return XlWriteUInt16(dev, static_cast<uint16_t>(count)); }) >= 0 &&
-      XlWriteAttr(dev, kXlAttrPointType, [&] { return XlWriteUByte(dev, type); }) >= 0 &&
-      XlWriteOperator(dev, op) >= 0 &&
-      XlWriteEmbeddedData(dev, static_cast<uint32_t>(data.size()), data.data()) >= 0;
-  // The frame is left even after a failed write, so the page coordinates
-  // stay balanced on the printer as far as the stream reached it.
-  const bool left = LeaveCoordinateFrame(dev, frame) >= 0;
-  return ok && left ? 0 : -1;
+  EnterCoordinateFrame(dev, frame);
+  XlWriteAttr(dev, kXlAttrNumberOfPoints, [&] { return XlWriteUInt16(dev, static_cast<uint16_t>(count)); });
+  XlWriteAttr(dev, kXlAttrPointType, [&] { return XlWriteUByte(dev, type); });
+  XlWriteOperator(dev, op);
+  XlWriteEmbeddedData(dev, static_cast<uint32_t>(data.size()), data.data());
+  LeaveCoordinateFrame(dev, frame);
+  return XlStreamStatus(dev);
 }
 
 int AddPoints(XlDevData* dev, uint32_t count, const POINTL* points, POINTL* current, bool curves) {

@@ -7,6 +7,7 @@
 #include "pclxl/encoder/xl_tags.h"
 #include "pclxl/geometry/coordinate_frame.h"
 #include "pclxl/geometry/path_operators.h"
+#include "pclxl/output/stream_writers.h"
 #include "module/pagestore/page_marks.h"
 #include "module/placement/page_matrix.h"
 #include "module/settings/setting_numbers.h"
@@ -24,24 +25,24 @@ int32_t QuarterPoint(uint16_t resolution) { return static_cast<int32_t>((resolut
 int SetMarkPen(XlDevData* dev, bool dashed) {
   const PageLayout& layout = dev->pageLayout;
   const XlMarkPen pen = XlMarkPenFor(layout.resolutionX, layout.resolutionY);
-  int result = XlSetClipToPage(dev);
-  if (result == 0) dev->clip.kind = kClipNone;
-  result |= XlSetPenWidth(dev, pen.width);
-  result |= XlSetLineCap(dev, kRoundCap);
-  result |= XlSetLineJoin(dev, kRoundJoin);
+  const int clipped = XlSetClipToPage(dev);
+  if (clipped == 0) dev->clip.kind = kClipNone;
+  XlSetPenWidth(dev, pen.width);
+  XlSetLineCap(dev, kRoundCap);
+  XlSetLineJoin(dev, kRoundJoin);
   if (dashed) {
     int32_t resolution = ReadSettingNumber(dev, SettingId::kResolutionX);
     if (resolution <= 0) resolution = layout.resolutionX == 0 ? 600 : layout.resolutionX;
     const uint16_t dash[2] = {static_cast<uint16_t>(resolution / 15 % 256), static_cast<uint16_t>(resolution / 60 % 256)};
-    result |= XlSetLineDash(dev, 2, dash, 0);
+    XlSetLineDash(dev, 2, dash, 0);
   } else {
-    result |= XlSetSolidLine(dev);
+    XlSetSolidLine(dev);
   }
-  result |= XlSetColorSpace(dev, kXlRGB);
-  result |= XlSetBrushNull(dev);
-  result |= XlSetRop(dev, kRopSourceOnly);
-  result |= XlSetPenRgb(dev, 0, 0, 0);
-  return result != 0 ? -1 : 0;
+  XlSetColorSpace(dev, kXlRGB);
+  XlSetBrushNull(dev);
+  XlSetRop(dev, kRopSourceOnly);
+  XlSetPenRgb(dev, 0, 0, 0);
+  return clipped != 0 || XlStreamStatus(dev) != 0 ? -1 : 0;
 }
 
 // Runs `draw` with the page store's recording bit off, then sets the
@@ -69,10 +70,11 @@ XlMarkPen XlMarkPenFor(uint16_t resolutionX, uint16_t resolutionY) {
 }
 
 int XlDrawMarkLine(XlDevData* dev, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  if (XlWriteOperator(dev, kXlOpNewPath) < 0 || XlSetCursorAt(dev, POINTL{x1, y1}) < 0 ||
-      XlLineTo(dev, POINTL{x2, y2}) < 0 || XlWriteOperator(dev, kXlOpPaintPath) < 0)
-    return -1;
-  return 0;
+  XlWriteOperator(dev, kXlOpNewPath);
+  XlSetCursorAt(dev, POINTL{x1, y1});
+  XlLineTo(dev, POINTL{x2, y2});
+  XlWriteOperator(dev, kXlOpPaintPath);
+  return XlStreamStatus(dev);
 }
 
 int XlDrawNupFrames(XlDevData* dev, int cellCount) {
@@ -89,9 +91,9 @@ int XlDrawNupFrames(XlDevData* dev, int cellCount) {
         continue;
       }
       for (const MarkLine& line : CellFrameLines(cell, pen.halfX, pen.halfY))
-        result |= XlDrawMarkLine(dev, line.x0, line.y0, line.x1, line.y1);
+        XlDrawMarkLine(dev, line.x0, line.y0, line.x1, line.y1);
     }
-    return result;
+    return result != 0 || XlStreamStatus(dev) != 0 ? -1 : 0;
   });
 }
 
@@ -100,10 +102,9 @@ int XlDrawPosterCutMarks(XlDevData* dev) {
   return WithMarkState(dev, true, [&] {
     const PageLayout& layout = dev->pageLayout;
     const XlMarkPen pen = XlMarkPenFor(layout.resolutionX, layout.resolutionY);
-    int result = 0;
     for (const MarkLine& line : PosterCutMarkLines(layout, pen.halfX, pen.halfY))
-      result |= XlDrawMarkLine(dev, line.x0, line.y0, line.x1, line.y1);
-    return result;
+      XlDrawMarkLine(dev, line.x0, line.y0, line.x1, line.y1);
+    return XlStreamStatus(dev);
   });
 }
 

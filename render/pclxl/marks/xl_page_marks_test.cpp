@@ -3,12 +3,13 @@
 // the stored page's placement transform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "pclxl/marks/xl_page_marks.h"
 #include "module/placement/page_matrix.h"
-#include "pclxl/testing/pxl_reader.h"
+#include "pclxl/testing/reader/pxl_reader.h"
 #include "pclxl/testing/pxl_test_streams.h"
 #include "module/settings/setting_numbers.h"
 #include "pclxl/state/state_operators.h"
@@ -144,21 +145,24 @@ TEST_F(XlPageMarks, NupFramesInsetByTheHalfPen) {
   }
 }
 
-TEST_F(XlPageMarks, AFailedLineStillTriesTheRestAndRestoresRecording) {
+TEST_F(XlPageMarks, AFailedLineEndsTheMarksAndRestoresRecording) {
   dev_->pageLayout.orientation = 0;
   dev_->jobPage.pageStoreState = kStoreRecording;
   ResetGraphicsStateCache(dev_);
   const long before = xltest::TheSink().writes;
   ASSERT_EQ(XlDrawPosterCutMarks(dev_), 0);
   const long writes = xltest::TheSink().writes - before;
-  const size_t whole = dev_.Take().size();
+  const std::vector<uint8_t> whole = dev_.Take();
   for (long n : {writes / 2, writes - 1}) {
     ResetGraphicsStateCache(dev_);
     dev_.FailOneWrite(n);
     EXPECT_EQ(XlDrawPosterCutMarks(dev_), -1) << "write " << n;
     EXPECT_EQ(dev_->jobPage.pageStoreState, kStoreRecording) << "write " << n;
-    // Only the failing write is missing: the other lines went out.
-    EXPECT_GT(dev_.Take().size(), whole * 9 / 10) << "write " << n;
+    // The failure sticks: what went out is the marks' start, nothing after
+    // the failing write.
+    const std::vector<uint8_t> got = dev_.Take();
+    ASSERT_LT(got.size(), whole.size()) << "write " << n;
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), whole.begin())) << "write " << n;
     xltest::TheSink().failingWrite = -1;
   }
 }

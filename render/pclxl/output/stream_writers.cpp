@@ -10,11 +10,17 @@
 
 namespace {
 
-int Put(XlDevData* dev, const BYTE* bytes, uint32_t length) {
-  OutputState* state = XlOutputState(dev);
-  if (state == nullptr || state->mode == kOutputNone) return -1;
-  return OutputWriteBytes(state, length, bytes) < 0 ? -1 : 0;
+// One write through the sticky status: nothing goes out after a failure.
+int Put(OutputState* state, const void* bytes, uint32_t length) {
+  if (state == nullptr || state->failed) return -1;
+  if (state->mode == kOutputNone || OutputWriteBytes(state, length, bytes) < 0) {
+    state->failed = true;
+    return -1;
+  }
+  return 0;
 }
+
+int Put(XlDevData* dev, const BYTE* bytes, uint32_t length) { return Put(XlOutputState(dev), bytes, length); }
 
 }  // namespace
 
@@ -34,10 +40,24 @@ int PutStreamUInt32(XlDevData* dev, uint32_t value) {
 int PutStreamReal32(XlDevData* dev, float value) { return PutStreamUInt32(dev, std::bit_cast<uint32_t>(value)); }
 
 int PutStreamBlock(OutputState* output, DWORD length, const void* data) {
-  if (output == nullptr || output->mode == kOutputNone) return -1;
-  if (length == 0) return 0;
-  if (data == nullptr || length > 0x7FFFFFFFu) return -1;
-  return OutputWriteBytes(output, length, data) < 0 ? -1 : static_cast<int>(length);
+  if (output == nullptr || output->failed) return -1;
+  if (length == 0 && output->mode != kOutputNone) return 0;
+  // A block without its data leaves the stream short of bytes its count
+  // announced: a failed write like any other.
+  if (data == nullptr || length > 0x7FFFFFFFu) {
+    output->failed = true;
+    return -1;
+  }
+  return Put(output, data, length) < 0 ? -1 : static_cast<int>(length);
+}
+
+int XlStreamStatus(XlDevData* dev) {
+  const OutputState* state = XlOutputState(dev);
+  return state == nullptr || state->failed ? -1 : 0;
+}
+
+void XlClearStreamStatus(XlDevData* dev) {
+  if (OutputState* state = XlOutputState(dev); state != nullptr) state->failed = false;
 }
 
 int ReadStoredRecordHeader(OutputState* output, ControlRecordHeader* header) {

@@ -15,7 +15,7 @@
 #include "pclxl/geometry/coordinate_frame.h"
 #include "pclxl/geometry/path_operators.h"
 #include "module/output/output_state.h"
-#include "pclxl/testing/pxl_reader.h"
+#include "pclxl/testing/reader/pxl_reader.h"
 #include "pclxl/testing/pxl_test_streams.h"
 #include "pclxl/state/state_operators.h"
 #include "velwin/paths.h"

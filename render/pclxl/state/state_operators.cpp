@@ -8,7 +8,8 @@
 #include "pclxl/encoder/xl_encoder.h"
 #include "pclxl/encoder/xl_tags.h"
 #include "pclxl/geometry/coordinate_frame.h"
-#include "pclxl/job/held_pages.h"
+#include "pclxl/job/held/held_pages.h"
+#include "pclxl/output/stream_writers.h"
 #include "module/pagestore/page_store.h"
 #include "pclxl/state/printable_clip.h"
 
@@ -20,10 +21,9 @@ constexpr char kNoFont[] = "No Font";
 // differs; the cache takes the value after the operator went out.
 int SetByteState(XlDevData* dev, uint8_t* cached, BYTE value, uint16_t attribute, BYTE op) {
   if (*cached == value) return 0;
-  if (XlWriteAttr(dev, attribute, [&] { return XlWriteUByte(dev, value); }) < 0 ||
-      XlWriteOperator(dev, op) < 0) {
-    return -1;
-  }
+  XlWriteAttr(dev, attribute, [&] { return XlWriteUByte(dev, value); });
+  XlWriteOperator(dev, op);
+  if (XlStreamStatus(dev) < 0) return -1;
   *cached = value;
   return 0;
 }
@@ -45,19 +45,18 @@ void ForgetPaints(XlGraphicsState& gs) {
 
 int SetPaintNull(XlDevData* dev, XlPaintCache& cache, uint16_t attribute, BYTE op) {
   if (cache.kind == kXlPaintNull) return 0;
-  if (XlWriteAttr(dev, attribute, [&] { return XlWriteUByte(dev, 0); }) < 0 || XlWriteOperator(dev, op) < 0) {
-    return -1;
-  }
+  XlWriteAttr(dev, attribute, [&] { return XlWriteUByte(dev, 0); });
+  XlWriteOperator(dev, op);
+  if (XlStreamStatus(dev) < 0) return -1;
   cache.kind = kXlPaintNull;
   return 0;
 }
 
 int SetPaintGray(XlDevData* dev, XlPaintCache& cache, BYTE level, BYTE op) {
   if (cache.kind == kXlPaintGray && cache.grayLevel == level) return 0;
-  if (XlWriteAttr(dev, kXlAttrGrayLevel, [&] { return XlWriteUByte(dev, level); }) < 0 ||
-      XlWriteOperator(dev, op) < 0) {
-    return -1;
-  }
+  XlWriteAttr(dev, kXlAttrGrayLevel, [&] { return XlWriteUByte(dev, level); });
+  XlWriteOperator(dev, op);
+  if (XlStreamStatus(dev) < 0) return -1;
   cache.kind = kXlPaintGray;
   cache.grayLevel = level;
   return 0;
@@ -65,10 +64,9 @@ int SetPaintGray(XlDevData* dev, XlPaintCache& cache, BYTE level, BYTE op) {
 
 int SetPaintRgb(XlDevData* dev, XlPaintCache& cache, std::array<uint8_t, 3> rgb, BYTE op) {
   if (cache.kind == kXlPaintRgb && cache.rgb == rgb) return 0;
-  if (XlWriteAttr(dev, kXlAttrRGBColor, [&] { return XlWriteUByteArray(dev, 3, rgb.data()); }) < 0 ||
-      XlWriteOperator(dev, op) < 0) {
-    return -1;
-  }
+  XlWriteAttr(dev, kXlAttrRGBColor, [&] { return XlWriteUByteArray(dev, 3, rgb.data()); });
+  XlWriteOperator(dev, op);
+  if (XlStreamStatus(dev) < 0) return -1;
   cache.kind = kXlPaintRgb;
   cache.rgb = rgb;
   return 0;
@@ -135,21 +133,26 @@ int SetPaintPattern(XlDevData* dev, XlPaintCache XlGraphicsState::*which, const 
   const auto s16 = [&](uint16_t attr, int16_t v) {
     return XlWriteAttr(dev, attr, [&] { return XlWriteSInt16(dev, v); });
   };
-  const bool ok =
-      u8(kXlAttrColorMapping, p.colorMapping) >= 0 && u8(kXlAttrColorDepth, p.colorDepth) >= 0 &&
-      u16(kXlAttrSourceWidth, p.sourceWidth) >= 0 && u16(kXlAttrSourceHeight, p.sourceHeight) >= 0 &&
-      XlWriteAttr(dev, kXlAttrDestinationSize, [&] { return XlWriteUInt16XY(dev, p.destWidth, p.destHeight); }) >= 0 &&
-      s16(kXlAttrPatternDefineID, 0) >= 0 && u8(kXlAttrPatternPersistence, kXlTempPattern) >= 0 &&
-      XlWriteOperator(dev, kXlOpBeginRastPattern) >= 0 &&
-      u16(kXlAttrStartLine, 0) >= 0 && u16(kXlAttrBlockHeight, p.sourceHeight) >= 0 &&
-      u8(kXlAttrCompressMode, kXlNoCompression) >= 0 &&
-      (p.padding == 0 || p.padding == 4 || u8(kXlAttrPadBytesMultiple, p.padding) >= 0) &&
-      XlWriteOperator(dev, kXlOpReadRastPattern) >= 0 && XlWriteEmbeddedData(dev, p.dataSize, p.data) >= 0 &&
-      XlWriteOperator(dev, kXlOpEndRastPattern) >= 0 && s16(kXlAttrPatternSelectID, 0) >= 0 &&
-      ((p.originX == 0 && p.originY == 0) ||
-       XlWriteAttr(dev, kXlAttrPatternOrigin, [&] { return XlWriteSInt16XY(dev, p.originX, p.originY); }) >= 0) &&
-      XlWriteOperator(dev, op) >= 0;
-  if (!ok) return -1;
+  u8(kXlAttrColorMapping, p.colorMapping);
+  u8(kXlAttrColorDepth, p.colorDepth);
+  u16(kXlAttrSourceWidth, p.sourceWidth);
+  u16(kXlAttrSourceHeight, p.sourceHeight);
+  XlWriteAttr(dev, kXlAttrDestinationSize, [&] { return XlWriteUInt16XY(dev, p.destWidth, p.destHeight); });
+  s16(kXlAttrPatternDefineID, 0);
+  u8(kXlAttrPatternPersistence, kXlTempPattern);
+  XlWriteOperator(dev, kXlOpBeginRastPattern);
+  u16(kXlAttrStartLine, 0);
+  u16(kXlAttrBlockHeight, p.sourceHeight);
+  u8(kXlAttrCompressMode, kXlNoCompression);
+  if (p.padding != 0 && p.padding != 4) u8(kXlAttrPadBytesMultiple, p.padding);
+  XlWriteOperator(dev, kXlOpReadRastPattern);
+  XlWriteEmbeddedData(dev, p.dataSize, p.data);
+  XlWriteOperator(dev, kXlOpEndRastPattern);
+  s16(kXlAttrPatternSelectID, 0);
+  if (p.originX != 0 || p.originY != 0)
+    XlWriteAttr(dev, kXlAttrPatternOrigin, [&] { return XlWriteSInt16XY(dev, p.originX, p.originY); });
+  XlWriteOperator(dev, op);
+  if (XlStreamStatus(dev) < 0) return -1;
   CachePattern(dev->gs.*which, p);
   return 0;
 }
@@ -181,10 +184,9 @@ int XlSetColorSpace(XlDevData* dev, BYTE space) {
   XlGraphicsState& gs = dev->gs;
   if (gs.colorSpace == space && gs.paletteSize == 0) return 0;
   if (gs.colorSpace != space) ForgetPaints(gs);
-  if (XlWriteAttr(dev, kXlAttrColorSpace, [&] { return XlWriteUByte(dev, space); }) < 0 ||
-      XlWriteOperator(dev, kXlOpSetColorSpace) < 0) {
-    return -1;
-  }
+  XlWriteAttr(dev, kXlAttrColorSpace, [&] { return XlWriteUByte(dev, space); });
+  XlWriteOperator(dev, kXlOpSetColorSpace);
+  if (XlStreamStatus(dev) < 0) return -1;
   gs.colorSpace = space;
   gs.paletteSize = 0;
   return 0;
@@ -203,13 +205,12 @@ int XlSetColorSpacePalette(XlDevData* dev, BYTE space, BYTE depth, uint32_t size
   if (gs.colorSpace != space) ForgetPaints(gs);
   std::array<BYTE, kXlPaletteCapacity> out{};
   std::memcpy(out.data(), palette, size);
-  if (XlWriteAttr(dev, kXlAttrColorSpace, [&] { return XlWriteUByte(dev, space); }) < 0 ||
-      XlWriteAttr(dev, kXlAttrPaletteDepth, [&] { return XlWriteUByte(dev, depth); }) < 0 ||
-      XlWriteAttr(dev, kXlAttrPaletteData,
-                  [&] { return XlWriteUByteArray(dev, static_cast<uint16_t>(padded), out.data()); }) < 0 ||
-      XlWriteOperator(dev, kXlOpSetColorSpace) < 0) {
-    return -1;
-  }
+  XlWriteAttr(dev, kXlAttrColorSpace, [&] { return XlWriteUByte(dev, space); });
+  XlWriteAttr(dev, kXlAttrPaletteDepth, [&] { return XlWriteUByte(dev, depth); });
+  XlWriteAttr(dev, kXlAttrPaletteData,
+              [&] { return XlWriteUByteArray(dev, static_cast<uint16_t>(padded), out.data()); });
+  XlWriteOperator(dev, kXlOpSetColorSpace);
+  if (XlStreamStatus(dev) < 0) return -1;
   gs.colorSpace = space;
   gs.paletteDepth = depth;
   gs.paletteSize = static_cast<uint16_t>(size);
@@ -241,10 +242,9 @@ int XlSetFillMode(XlDevData* dev, BYTE mode) {
 int XlSetMiterLimit(XlDevData* dev, uint16_t limit) {
   XlGraphicsState& gs = dev->gs;
   if (gs.miterLimit == limit) return 0;
-  if (XlWriteAttr(dev, kXlAttrMiterLength, [&] { return XlWriteUInt16(dev, limit); }) < 0 ||
-      XlWriteOperator(dev, kXlOpSetMiterLimit) < 0) {
-    return -1;
-  }
+  XlWriteAttr(dev, kXlAttrMiterLength, [&] { return XlWriteUInt16(dev, limit); });
+  XlWriteOperator(dev, kXlOpSetMiterLimit);
+  if (XlStreamStatus(dev) < 0) return -1;
   gs.miterLimit = limit;
   gs.miterLimitReal = -1.0f;
   return 0;
@@ -261,10 +261,9 @@ int XlSetLineJoin(XlDevData* dev, BYTE join) {
 int XlSetSolidLine(XlDevData* dev) {
   XlGraphicsState& gs = dev->gs;
   if (gs.dashCount == 0) return 0;
-  if (XlWriteAttr(dev, kXlAttrSolidLine, [&] { return XlWriteUByte(dev, 0); }) < 0 ||
-      XlWriteOperator(dev, kXlOpSetLineDash) < 0) {
-    return -1;
-  }
+  XlWriteAttr(dev, kXlAttrSolidLine, [&] { return XlWriteUByte(dev, 0); });
+  XlWriteOperator(dev, kXlOpSetLineDash);
+  if (XlStreamStatus(dev) < 0) return -1;
   gs.dashCount = 0;
   return 0;
 }
@@ -277,11 +276,10 @@ int XlSetLineDash(XlDevData* dev, uint16_t count, const uint16_t* elements, uint
       std::equal(elements, elements + count, gs.dash.begin())) {
     return 0;
   }
-  if (XlWriteAttr(dev, kXlAttrLineDashStyle, [&] { return XlWriteUInt16Array(dev, count, elements); }) < 0 ||
-      (offset != 0 && XlWriteAttr(dev, kXlAttrDashOffset, [&] { return XlWriteUInt16(dev, offset); }) < 0) ||
-      XlWriteOperator(dev, kXlOpSetLineDash) < 0) {
-    return -1;
-  }
+  XlWriteAttr(dev, kXlAttrLineDashStyle, [&] { return XlWriteUInt16Array(dev, count, elements); });
+  if (offset != 0) XlWriteAttr(dev, kXlAttrDashOffset, [&] { return XlWriteUInt16(dev, offset); });
+  XlWriteOperator(dev, kXlOpSetLineDash);
+  if (XlStreamStatus(dev) < 0) return -1;
   gs.dashOffset = offset;
   if (count <= kXlDashCapacity) {
     gs.dashCount = count;
@@ -295,19 +293,17 @@ int XlSetLineDash(XlDevData* dev, uint16_t count, const uint16_t* elements, uint
 int XlSetPenWidth(XlDevData* dev, uint16_t width) {
   XlGraphicsState& gs = dev->gs;
   if (gs.penWidth == width) return 0;
-  if (XlWriteAttr(dev, kXlAttrPenWidth, [&] { return XlWriteUInt16(dev, width); }) < 0 ||
-      XlWriteOperator(dev, kXlOpSetPenWidth) < 0) {
-    return -1;
-  }
+  XlWriteAttr(dev, kXlAttrPenWidth, [&] { return XlWriteUInt16(dev, width); });
+  XlWriteOperator(dev, kXlOpSetPenWidth);
+  if (XlStreamStatus(dev) < 0) return -1;
   gs.penWidth = width;
   return 0;
 }
 
 int XlSetClipReplace(XlDevData* dev) {
-  if (XlWriteAttr(dev, kXlAttrClipRegion, [&] { return XlWriteUByte(dev, kXlInterior); }) < 0 ||
-      XlWriteOperator(dev, kXlOpSetClipReplace) < 0) {
-    return -1;
-  }
+  XlWriteAttr(dev, kXlAttrClipRegion, [&] { return XlWriteUByte(dev, kXlInterior); });
+  XlWriteOperator(dev, kXlOpSetClipReplace);
+  if (XlStreamStatus(dev) < 0) return -1;
   dev->gs.clipState = kXlClipPath;
   dev->gs.clipWritten = 0;
   return 0;
@@ -320,15 +316,14 @@ int XlSetClipRectangle(XlDevData* dev, POINTL leftTop, POINTL rightBottom) {
   std::array<POINTL, 2> corners{leftTop, rightBottom};
   XlFrame frame;
   if (ComputeCoordinateFrame(dev, 2, corners.data(), &frame) < 0 || EnterCoordinateFrame(dev, frame) < 0) return -1;
-  if (XlWriteAttr(dev, kXlAttrClipRegion, [&] { return XlWriteUByte(dev, kXlInterior); }) < 0 ||
-      XlWriteAttr(dev, kXlAttrBoundingBox,
-                  [&] {
-                    return XlWriteBox(dev, static_cast<int16_t>(corners[0].x), static_cast<int16_t>(corners[0].y),
-                                      static_cast<int16_t>(corners[1].x), static_cast<int16_t>(corners[1].y));
-                  }) < 0 ||
-      XlWriteOperator(dev, kXlOpSetClipRectangle) < 0 || LeaveCoordinateFrame(dev, frame) < 0) {
-    return -1;
-  }
+  XlWriteAttr(dev, kXlAttrClipRegion, [&] { return XlWriteUByte(dev, kXlInterior); });
+  XlWriteAttr(dev, kXlAttrBoundingBox, [&] {
+    return XlWriteBox(dev, static_cast<int16_t>(corners[0].x), static_cast<int16_t>(corners[0].y),
+                      static_cast<int16_t>(corners[1].x), static_cast<int16_t>(corners[1].y));
+  });
+  XlWriteOperator(dev, kXlOpSetClipRectangle);
+  LeaveCoordinateFrame(dev, frame);
+  if (XlStreamStatus(dev) < 0) return -1;
   gs.clipState = kXlClipRectangle;
   gs.clipWritten = 0;
   gs.clipRect = rect;
@@ -367,10 +362,9 @@ int XlSetSourceTxMode(XlDevData* dev, BYTE mode) {
 int XlSetRop(XlDevData* dev, BYTE rop3) {
   XlGraphicsState& gs = dev->gs;
   if (gs.rop == rop3) return 0;
-  if (XlWriteAttr(dev, kXlAttrROP3, [&] { return XlWriteUByte(dev, rop3); }) < 0 ||
-      XlWriteOperator(dev, kXlOpSetROP) < 0) {
-    return -1;
-  }
+  XlWriteAttr(dev, kXlAttrROP3, [&] { return XlWriteUByte(dev, rop3); });
+  XlWriteOperator(dev, kXlOpSetROP);
+  if (XlStreamStatus(dev) < 0) return -1;
   gs.rop = rop3;
   return 0;
 }
@@ -390,10 +384,9 @@ int XlSetFont(XlDevData* dev, uint16_t nameLength, const BYTE* name, float charS
   if (fits && nameLength != 0) std::memcpy(gs.fontName.data(), name, nameLength);
   gs.charSize = charSize;
   gs.symbolSet = symbolSet;
-  if (XlWriteAttr(dev, kXlAttrFontName, [&] { return XlWriteUByteArray(dev, nameLength, name); }) < 0 ||
-      XlWriteAttr(dev, kXlAttrCharSize, [&] { return XlWriteReal32(dev, charSize); }) < 0 ||
-      XlWriteAttr(dev, kXlAttrSymbolSet, [&] { return XlWriteUInt16(dev, symbolSet); }) < 0) {
-    return -1;
-  }
+  XlWriteAttr(dev, kXlAttrFontName, [&] { return XlWriteUByteArray(dev, nameLength, name); });
+  XlWriteAttr(dev, kXlAttrCharSize, [&] { return XlWriteReal32(dev, charSize); });
+  XlWriteAttr(dev, kXlAttrSymbolSet, [&] { return XlWriteUInt16(dev, symbolSet); });
+  if (XlStreamStatus(dev) < 0) return -1;
   return XlWriteOperator(dev, kXlOpSetFont);
 }

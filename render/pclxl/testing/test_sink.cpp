@@ -48,8 +48,11 @@ namespace {
 
 bool Allowed() {
   Sink& s = TheSink();
-  if (s.writes++ == s.failingWrite) return false;
-  if (s.writesLeft == 0) return false;
+  const bool chosen = s.writes++ == s.failingWrite;
+  if (s.failed || chosen || s.writesLeft == 0) {
+    s.failed = true;
+    return false;
+  }
   if (s.writesLeft > 0) --s.writesLeft;
   return true;
 }
@@ -83,8 +86,14 @@ int PutStreamReal32(XlDevData*, float value) {
   return 0;
 }
 
+int XlStreamStatus(XlDevData*) { return TheSink().failed ? -1 : 0; }
+
+void XlClearStreamStatus(XlDevData*) { TheSink().failed = false; }
+
 int PutStreamBlock(OutputState*, DWORD length, const void* data) {
+  if (TheSink().failed) return -1;
   if (length == 0) return 0;
+  if (data == nullptr) TheSink().failed = true;
   if (data == nullptr || !xltest::Allowed()) return -1;
   const auto* p = static_cast<const uint8_t*>(data);
   TheSink().bytes.insert(TheSink().bytes.end(), p, p + length);

@@ -19,6 +19,9 @@ struct Sink {
   // negative: none.
   long failingWrite = -1;
   long writes = 0;
+  // As on the output state: set by the first failed write, after which
+  // every write fails without writing.
+  bool failed = false;
 };
 
 // The one sink the writers use while a test runs.
@@ -33,9 +36,17 @@ struct Device {
   std::vector<uint8_t>& bytes() { return TheSink().bytes; }
   // The bytes written since the last call, and forget them.
   std::vector<uint8_t> Take();
-  void FailAfterWrites(long n) { TheSink().writesLeft = n; }
-  // Fails only the write n writes from now.
-  void FailOneWrite(long n) { TheSink().failingWrite = TheSink().writes + n; }
+  // Arming a failure (or none, with a negative n) starts the stream afresh,
+  // as a job's output begins with no failure.
+  void FailAfterWrites(long n) {
+    TheSink().writesLeft = n;
+    TheSink().failed = false;
+  }
+  // Fails the write n writes from now, and with it every later one.
+  void FailOneWrite(long n) {
+    TheSink().failingWrite = TheSink().writes + n;
+    TheSink().failed = false;
+  }
 };
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> values);
