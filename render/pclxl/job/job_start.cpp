@@ -16,6 +16,8 @@
 #include "module/entry/common_exports.h"
 #include "module/job/job_flow.h"
 #include "module/job/print_job_info.h"
+#include "jobheader/faxblock/fax_block.h"
+#include "pclxl/job/stored_document.h"
 #include "pclxl/job/xl_job_settings.h"
 #include "pclxl/output/stream_writers.h"
 #include "module/settings/setting_numbers.h"
@@ -95,7 +97,7 @@ XlCoverPage CoverPageOf(const BYTE* block, uint32_t blockCapacity) {
   return XlCoverPage{block + 8, count};
 }
 
-int XlSendJobHeaderOrTrailer(XlDevData* dev, int kind) {
+int XlSendJobHeaderOrTrailer(XlDevData* dev, int kind, int faxDestination) {
   if (dev == nullptr || XlOutputState(dev) == nullptr) return -1;
   if (kind == kXlJobTrailer) {
     if (Put(dev, kUniversalExit) != 0) return -1;
@@ -128,8 +130,10 @@ int XlSendJobHeaderOrTrailer(XlDevData* dev, int kind) {
     if (text != nullptr) deleteJcl(text);
     return -1;
   }
-  const int written = PutStreamBlock(XlOutputState(dev), length, text);
+  std::vector<uint8_t> header(text, text + length);
   deleteJcl(text);
+  if (faxDestination >= 0) Qvpf::KeepFaxRecipientLine(static_cast<std::size_t>(faxDestination), &header);
+  const int written = PutStreamBlock(XlOutputState(dev), static_cast<DWORD>(header.size()), header.data());
   if (written < 0) return -1;
   auto transfer = CommonExport<PFN_CwrapperTransferSvFaxCoverSheet>(kTransferSvFaxCoverSheet);
   BYTE* cover = nullptr;
@@ -244,9 +248,10 @@ int SendVersionComments(XlDevData* dev) {
   return result != 0 ? -1 : 0;
 }
 
-int XlBeginJobOutput(XlDevData* dev, int) {
+int XlBeginJobOutput(XlDevData* dev, int jobIndex) {
   if (dev == nullptr) return -1;
-  if (!FormJob(dev) && XlSendJobHeaderOrTrailer(dev, kXlJobHeader) != 0) return -1;
+  const int faxDestination = SendsStoredDocument(dev) ? jobIndex : -1;
+  if (!FormJob(dev) && XlSendJobHeaderOrTrailer(dev, kXlJobHeader, faxDestination) != 0) return -1;
   if (WritePclXlStreamHeader(dev) != 0) return -1;
   if (!FormJob(dev) && (OpenPclXlSession(dev) != 0 || SendVersionComments(dev) != 0)) return -1;
   if (dev->xlJob.passThrough && SendPclXlComment(dev, "FPPT=01") != 0) return -1;
