@@ -6,13 +6,24 @@
 // Input: the recipients' name line, a NUL, then the fax job text.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "fuzz_machine.h"
 #include "jobheader/faxblock/fax_block.h"
+
+namespace {
+
+void Check(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "fax job block: %s\n", what);
+  std::abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -23,13 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> block = Qvpf::BuildFaxJobBlock(text, name, cover);
     if (block.empty()) continue;
     const uint16_t count = Qvpf::ReadStoredU16(block, Qvpf::kFaxBlockCountOffset);
-    velfuzz::Check(count > 0 && block.size() == Qvpf::kFaxBlockHeaderSize + Qvpf::kFaxEntrySize * count,
+    Check(count > 0 && block.size() == Qvpf::kFaxBlockHeaderSize + Qvpf::kFaxEntrySize * count,
                    "the block's size is its count's");
-    velfuzz::Check(Qvpf::ReadStoredU32(block, Qvpf::kFaxBlockCoverOffset) == (cover ? 1u : 0u), "the cover switch");
+    Check(Qvpf::ReadStoredU32(block, Qvpf::kFaxBlockCoverOffset) == (cover ? 1u : 0u), "the cover switch");
     for (std::size_t i = 0; i < count; ++i) {
       const std::span<const uint8_t> entry =
           std::span<const uint8_t>(block).subspan(Qvpf::kFaxBlockHeaderSize + Qvpf::kFaxEntrySize * i);
-      velfuzz::Check(Qvpf::ReadStoredText(entry, Qvpf::kFaxEntryNumberOffset, Qvpf::kFaxEntryNumberChars + 1).size() <
+      Check(Qvpf::ReadStoredText(entry, Qvpf::kFaxEntryNumberOffset, Qvpf::kFaxEntryNumberChars + 1).size() <
                          Qvpf::kFaxEntryNumberChars,
                      "a number ends within its field");
     }
@@ -37,12 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (std::size_t index : {std::size_t{0}, std::size_t{1}, std::size_t{7}}) {
     std::vector<uint8_t> header(text.begin(), text.end());
     Qvpf::KeepFaxRecipientLine(index, &header);
-    velfuzz::Check(header.size() <= text.size(), "lines are only dropped");
+    Check(header.size() <= text.size(), "lines are only dropped");
     const std::string kept(header.begin(), header.end());
     std::size_t recipients = 0;
     for (std::size_t at = 0; (at = kept.find("@PJL SET JOBATTR=\"@FANU=", at)) != std::string::npos; ++at)
       if (at == 0 || kept[at - 1] == '\n') ++recipients;
-    velfuzz::Check(recipients <= 1, "one recipient line at most");
+    Check(recipients <= 1, "one recipient line at most");
   }
   return 0;
 }

@@ -295,30 +295,57 @@ TEST_F(RenderSideJob, APcFaxWithACoverSendsEachDestinationItsCover) {
     return lines;
   };
   std::string out;
-  const DWORD first = Print(Document(2), "JobType=Fax --fax 123 --fax 456", &out);
-  ASSERT_NE(first, 0u) << out;
-  const char* numbers[] = {"123", "456"};
-  for (DWORD i = 0; i < 2; ++i) {
-    SCOPED_TRACE(numbers[i]);
-    const std::string bytes = JobBytes(first + i);
-    ASSERT_FALSE(bytes.empty()) << "the destination's job";
-    EXPECT_TRUE(Header(bytes, kPdlRqtm).ok);
-    EXPECT_EQ(recipients(bytes), std::vector<std::string>{numbers[i]}) << bytes.substr(0, 3000);
-    const auto trailer = Trailer(bytes, kStyleJobAttr, kPdlRqtm);
-    ASSERT_TRUE(trailer.ok) << trailer.error;
-    EXPECT_EQ(trailer.info.at("JOBTYPE"), "SENDOVA");
-    // The cover is a sheet of its own.
-    // The cover is a page and a sheet of its own beside the document's two.
-    EXPECT_EQ(trailer.info.at("PHYSICALPAGES"), "3");
-    EXPECT_EQ(trailer.info.at("ESTIMATEDSHEETS"), "3");
-    ASSERT_EQ(trailer.pages.size(), 3u) << "the cover, then the document's two pages";
+  std::vector<std::vector<int>> covers;  // the PCL XL covers' dark pixels
+  for (const Language& language : kLanguages) {
+    SCOPED_TRACE(language.pdlKind);
+    const DWORD first =
+        Print(Document(2), std::string("PDLKind=") + language.pdlKind + " JobType=Fax --fax 123 --fax 456", &out);
+    ASSERT_NE(first, 0u) << out;
+    const char* numbers[] = {"123", "456"};
+    for (DWORD i = 0; i < 2; ++i) {
+      SCOPED_TRACE(numbers[i]);
+      const std::string bytes = JobBytes(first + i);
+      ASSERT_FALSE(bytes.empty()) << "the destination's job";
+      EXPECT_TRUE(Header(bytes, language.pdl).ok);
+      EXPECT_EQ(recipients(bytes), std::vector<std::string>{numbers[i]});
+      const auto trailer = Trailer(bytes, kStyleJobAttr, language.pdl);
+      ASSERT_TRUE(trailer.ok) << trailer.error;
+      EXPECT_EQ(trailer.info.at("JOBTYPE"), "SENDOVA");
+      // The cover is a page and a sheet of its own beside the document's two.
+      EXPECT_EQ(trailer.info.at("PHYSICALPAGES"), "3");
+      EXPECT_EQ(trailer.info.at("ESTIMATEDSHEETS"), "3");
+      EXPECT_EQ(trailer.pages.size(), 3u) << "the cover, then the document's two pages";
+      if (language.pdl == kPdlPcl) {
+        pxl_testing::Options options;
+        options.dpi = 75;
+        const pxl_testing::Result read =
+            pxl_testing::ReadPclXl(std::vector<uint8_t>(bytes.begin(), bytes.end()), options);
+        ASSERT_TRUE(read.ok()) << read.Describe();
+        ASSERT_EQ(read.pages.size(), 3u);
+        const auto ink = [](const pxl_testing::Page& page) {
+          std::vector<int> dark;
+          for (int y = 0; y < page.height; ++y)
+            for (int x = 0; x < page.width; ++x)
+              if ((page.At(x, y) & 0xFF) < 128) dark.push_back(y * page.width + x);
+          return dark;
+        };
+        covers.push_back(ink(read.pages[0]));
+        EXPECT_FALSE(covers.back().empty()) << "the cover's texts";
+        EXPECT_TRUE(ink(read.pages[1]).empty());
+        EXPECT_TRUE(ink(read.pages[2]).empty());
+      }
+    }
+    EXPECT_TRUE(JobBytes(first + 2).empty());
   }
-  EXPECT_TRUE(JobBytes(first + 2).empty());
+  ASSERT_EQ(covers.size(), 2u);
+  EXPECT_NE(covers[0], covers[1]) << "each cover names its own number";
 
   // A send at 9:05 set in the dialog: a delayed transmission.
   const fs::path script = root() / "fax.ui";
   std::ofstream(script) << "type 1004 123\nclick 1006\nclick 803\ntype 804 9\ntype 805 5\nok\n";
-  const DWORD delayed = Print(Document(1), "JobType=Fax --ui-script " + printed_job::ShellQuoted(script), &out);
+  const DWORD delayed = Print(Document(1), "JobType=Fax --ui-script " + printed_job::ShellQuoted(script) + " --ui-out " +
+                                                            printed_job::ShellQuoted(root() / "ui"),
+                               &out);
   ASSERT_NE(delayed, 0u) << out;
   const auto trailer = Trailer(JobBytes(delayed), kStyleJobAttr, kPdlRqtm);
   ASSERT_TRUE(trailer.ok) << trailer.error;

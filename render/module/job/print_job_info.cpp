@@ -334,7 +334,7 @@ void FillPrintJobInfoRecord(DEVDATA* devdata, const JobSheetTally* tally) {
   } else if (formRegistration) {
     r->estimatedSheets = 0;
   } else if (transmission && fax.coverPage != 0) {
-    r->estimatedSheets = sheets + 1;
+    r->estimatedSheets = sheets + (tally != nullptr && tally->coverCounted ? 0u : 1u);
   } else {
     r->estimatedSheets = copyCount * sheets;
   }

@@ -265,8 +265,9 @@ int XlEndJobOutput(XlDevData* dev) {
     result |= XlWriteOperator(dev, kXlOpCloseDataSource) < 0 ? -1 : 0;
     result |= XlWriteOperator(dev, kXlOpEndSession) < 0 ? -1 : 0;
   }
-  // The job's sheet count counts sides: the estimate takes sheets of paper.
-  const JobSheetTally tally{dev->xlJob.paperSheets, static_cast<uint32_t>(std::max(dev->jobPage.sheetCount, 0))};
+  // The job's sheet count counts sides: the estimate takes sheets of paper,
+  // a fax cover's among them.
+  const JobSheetTally tally{dev->xlJob.paperSheets, static_cast<uint32_t>(std::max(dev->jobPage.sheetCount, 0)), true};
   FillPrintJobInfoRecord(dev, &tally);
   if (PrintJobInfoRecord* record = dev->jobInformation; record != nullptr) {
     record->pdl = kPdlTypePclXl;
