@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "hybrid_mng.h"
+#include "jobheader/faxblock/fax_block.h"
 
 namespace Qvpf {
 namespace {
@@ -73,6 +75,22 @@ BOOL DocumentInfoUni::ForwardHeaderFooter(SURFOBJ* surface, DWORD size, const BY
   return answer == 1 ? TRUE : FALSE;
 }
 
+BOOL DocumentInfoBase::ForwardFaxJobData(SettingsModel*, SURFOBJ*) { return TRUE; }
+
+BOOL DocumentInfoUni::ForwardFaxJobData(SettingsModel* model, SURFOBJ* surface) {
+  if (std::string_view(record.GetStringA(kJobType)) != "Fax") return TRUE;
+  std::string cover;
+  const bool coverPage = model != nullptr && SUCCEEDED(model->GetOption("FaxCoverPage", &cover)) && cover == "Attach";
+  std::vector<BYTE> block = BuildFaxJobBlock(record.GetStringA(kFaxJobText), record.GetStringA(kFaxRecipientText),
+                                             coverPage);
+  if (block.empty()) return TRUE;
+  // A module that sends no fax itself leaves the block (0); one that cannot
+  // take it fails the job, which would reach the wrong destinations.
+  const ULONG answer =
+      EscapeToModule(surface, DQZESC_SET_FAXDATA, static_cast<ULONG>(block.size()), block.data(), 0, nullptr);
+  return static_cast<LONG>(answer) == -1 ? FALSE : TRUE;
+}
+
 LONG DocumentInfoBase::ParseEscapeStream(SettingsModel* model, DWORD size, const BYTE* bytes, SURFOBJ* surface) {
   if (!bytes || size < kMinStreamSize) return -1;
   // Records are acted on from a copy: forwarding may hand them to a module.
@@ -85,6 +103,7 @@ LONG DocumentInfoBase::ParseEscapeStream(SettingsModel* model, DWORD size, const
     return -1;
   uint64_t at = uint64_t{headerLength} + 8;
   bool ok = true;
+  bool jobInfoRead = false;
   for (bool first = true;; first = false) {
     if (at + 4 > size) return -1;
     const DWORD id = ReadDword(data + at);
@@ -98,10 +117,12 @@ LONG DocumentInfoBase::ParseEscapeStream(SettingsModel* model, DWORD size, const
     const BYTE* body = data + at + 8;
     switch (id) {
       case kJobInfoBlob:
-        if (ReadJobInfoBlob(record, std::span<const BYTE>(body, length)))
+        if (ReadJobInfoBlob(record, std::span<const BYTE>(body, length))) {
           jobInfoReceived = 1;
-        else
+          jobInfoRead = true;
+        } else {
           ok = false;
+        }
         break;
       case kSettingsPairs: ok &= ApplySettingsPairs(model, length, body) != FALSE; break;
       case kFaxCover: ok &= SetByteBlock(Block(kFaxCoverBlock), body, length); break;
@@ -133,6 +154,9 @@ LONG DocumentInfoBase::ParseEscapeStream(SettingsModel* model, DWORD size, const
     }
     at += 8 + ((uint64_t{length} + 3) & ~uint64_t{3});
   }
+  // The settings pairs may follow the job information: the fax job's
+  // cover choice is read once the whole stream was applied.
+  if (jobInfoRead) ok &= ForwardFaxJobData(model, surface) != FALSE;
   return ok ? static_cast<LONG>(size) : -1;
 }
 

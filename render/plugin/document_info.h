@@ -23,6 +23,7 @@ enum DocumentBlock : size_t {
 inline constexpr ULONG DQZESC_SETHEADERFOOTER = 0x5007;
 inline constexpr ULONG DQZESC_SETPESC_STATUS = 0x5029;
 inline constexpr ULONG DQZESC_SET_JOBOWNERINFO = 0x5033;
+inline constexpr ULONG DQZESC_SET_FAXDATA = 0x5045;
 
 class DocumentInfoBase {
  public:
@@ -36,6 +37,9 @@ class DocumentInfoBase {
   // Sets each "name" NUL "value" NUL pair and keeps a copy of the block.
   virtual BOOL ApplySettingsPairs(SettingsModel* model, DWORD size, const BYTE* bytes);
   virtual BOOL ForwardHeaderFooter(SURFOBJ* surface, DWORD size, const BYTE* bytes);
+  // A fax job's destinations, from the job information, as the fax data
+  // block of the render module; TRUE when there are none or it took them.
+  virtual BOOL ForwardFaxJobData(SettingsModel* model, SURFOBJ* surface);
 
   BYTE pageStarted = 0;
   BYTE jobInfoReceived = 0;
@@ -51,6 +55,7 @@ class DocumentInfoBase {
 class DocumentInfoUni final : public DocumentInfoBase {
  public:
   BOOL ForwardHeaderFooter(SURFOBJ* surface, DWORD size, const BYTE* bytes) override;
+  BOOL ForwardFaxJobData(SettingsModel* model, SURFOBJ* surface) override;
 };
 
 // Copies bytes into a block: size 0 keeps the block, null data fails.

@@ -4,12 +4,16 @@
 // that an application's job-owner block gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "pclxl/testing/pxl_reader.h"
 #include "printed_job_fixture.h"
 
 namespace render_side {
@@ -71,6 +75,22 @@ class RenderSideJob : public printed_job::FirstPrintedJob {
     EXPECT_TRUE(trailer.ok) << trailer.error;
   }
 };
+
+// 32-bit values, little-endian, as hex for a velprint escape.
+std::string LittleEndianHex(std::initializer_list<uint32_t> values) {
+  std::vector<unsigned char> bytes;
+  for (uint32_t v : values)
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
+  return printed_job::Hex(bytes);
+}
+
+// The files a job left in the machine's folders whose names begin with "QVP".
+std::vector<fs::path> StoredFiles(const fs::path& root) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.is_regular_file() && entry.path().filename().string().starts_with("QVP")) found.push_back(entry.path());
+  return found;
+}
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -206,6 +226,130 @@ TEST_F(RenderSideJob, AResetBetweenPagesCarriesTheJob) {
     ASSERT_TRUE(trailer.ok) << trailer.error;
     EXPECT_EQ(trailer.info.at("PHYSICALPAGES"), "3");
   }
+}
+
+}  // namespace
+}  // namespace render_side
+
+namespace render_side {
+namespace {
+
+// A job whose escape stream brings the device's job-management data (a
+// second block and the two values) is a job-management job: its pages are
+// held and go out, whole and in order, at the document's end, in both
+// languages; no file is left behind. Without the data the job prints as
+// ever.
+TEST_F(RenderSideJob, AJobManagementJobIsHeldToTheDocumentsEnd) {
+  Install();
+  const std::string announce = "escape 0x5A52576C 0100000000000000\n";
+  const std::string managed = announce + "escape 0x5A52576A " +
+                              LittleEndianHex({0xFFFFFFFEu, 12, 0x10000, 3, 0, 0x2005, 4, 0x11111111, 0x2006, 4,
+                                               0x22222222, 0x2007, 8, 1, 1, 0xFFFFFFFFu}) +
+                              "\n";
+  const std::string pages = "page\nrect 0 0 300 300\npage\nrect 0 0 600 600\n";
+  for (const Language& language : kLanguages) {
+    for (const bool stored : {true, false}) {
+      SCOPED_TRACE(std::string(language.pdlKind) + (stored ? " managed" : " plain"));
+      for (const fs::path& file : StoredFiles(root())) fs::remove(file);
+      std::string out;
+      const DWORD job = PrintScript((stored ? managed : announce) + pages, std::string("PDLKind=") + language.pdlKind, &out);
+      ASSERT_NE(job, 0u) << out;
+      const std::string bytes = JobBytes(job);
+      const std::vector<fs::path> files = StoredFiles(root());
+      EXPECT_TRUE(files.empty()) << files.front();
+      EXPECT_TRUE(Header(bytes, language.pdl).ok);
+      const auto trailer = Trailer(bytes, kStyleJobAttr, language.pdl);
+      ASSERT_TRUE(trailer.ok) << trailer.error;
+      EXPECT_EQ(trailer.info.at("PHYSICALPAGES"), "2");
+      if (language.pdl == kPdlPcl) {
+        const pxl_testing::Result read = pxl_testing::ReadPclXl(std::vector<uint8_t>(bytes.begin(), bytes.end()), {});
+        ASSERT_TRUE(read.ok()) << read.Describe();
+        EXPECT_EQ(read.pages.size(), 2u);
+      } else {
+        const std::string sizes = PageSizes(job, stored ? "m" : "p");
+        EXPECT_EQ(std::count(sizes.begin(), sizes.end(), '\n'), 2) << sizes;
+      }
+    }
+  }
+}
+
+// A PC-fax model's job to two recipients on a model whose fax jobs carry
+// a cover page: the plug-in hands the module the recipients the fax dialog
+// gave; each goes out in a job of its own with only its recipient line,
+// its cover page (the cover texts with its number) and the document's
+// pages (the trailer lists the cover and the two pages). A send at a time
+// set in the dialog is a delayed one.
+TEST_F(RenderSideJob, APcFaxWithACoverSendsEachDestinationItsCover) {
+  const fs::path help = root() / "corvus.chm";
+  std::ofstream(help, std::ios::binary) << "help";
+  Install(true, {}, true,
+          "*RMDeviceMode: SENDOVA\r\n*Feature: pfsst_OEM\r\n{\r\n    *DefaultOption: Tunmo\r\n}\r\n"
+          "*Feature: FaxModule\r\n{\r\n    *DefaultOption: True\r\n}\r\n"
+          "*Feature: FaxCoverPage\r\n{\r\n    *DefaultOption: Attach\r\n}\r\n",
+          {help, Bin() + "libvelfax.so"});
+  const auto recipients = [](const std::string& bytes) {
+    std::vector<std::string> lines;
+    const size_t end = bytes.find("@PJL ENTER LANGUAGE=");
+    for (size_t at = bytes.find("@FANU="); at < end; at = bytes.find("@FANU=", at + 1))
+      lines.push_back(bytes.substr(at + 6, bytes.find('{', at) - at - 6));
+    return lines;
+  };
+  std::string out;
+  std::vector<std::vector<int>> covers;  // the PCL XL covers' dark pixels
+  for (const Language& language : kLanguages) {
+    SCOPED_TRACE(language.pdlKind);
+    const DWORD first =
+        Print(Document(2), std::string("PDLKind=") + language.pdlKind + " JobType=Fax --fax 123 --fax 456", &out);
+    ASSERT_NE(first, 0u) << out;
+    const char* numbers[] = {"123", "456"};
+    for (DWORD i = 0; i < 2; ++i) {
+      SCOPED_TRACE(numbers[i]);
+      const std::string bytes = JobBytes(first + i);
+      ASSERT_FALSE(bytes.empty()) << "the destination's job";
+      EXPECT_TRUE(Header(bytes, language.pdl).ok);
+      EXPECT_EQ(recipients(bytes), std::vector<std::string>{numbers[i]});
+      const auto trailer = Trailer(bytes, kStyleJobAttr, language.pdl);
+      ASSERT_TRUE(trailer.ok) << trailer.error;
+      EXPECT_EQ(trailer.info.at("JOBTYPE"), "SENDOVA");
+      // The cover is a page and a sheet of its own beside the document's two.
+      EXPECT_EQ(trailer.info.at("PHYSICALPAGES"), "3");
+      EXPECT_EQ(trailer.info.at("ESTIMATEDSHEETS"), "3");
+      EXPECT_EQ(trailer.pages.size(), 3u) << "the cover, then the document's two pages";
+      if (language.pdl == kPdlPcl) {
+        pxl_testing::Options options;
+        options.dpi = 75;
+        const pxl_testing::Result read =
+            pxl_testing::ReadPclXl(std::vector<uint8_t>(bytes.begin(), bytes.end()), options);
+        ASSERT_TRUE(read.ok()) << read.Describe();
+        ASSERT_EQ(read.pages.size(), 3u);
+        const auto ink = [](const pxl_testing::Page& page) {
+          std::vector<int> dark;
+          for (int y = 0; y < page.height; ++y)
+            for (int x = 0; x < page.width; ++x)
+              if ((page.At(x, y) & 0xFF) < 128) dark.push_back(y * page.width + x);
+          return dark;
+        };
+        covers.push_back(ink(read.pages[0]));
+        EXPECT_FALSE(covers.back().empty()) << "the cover's texts";
+        EXPECT_TRUE(ink(read.pages[1]).empty());
+        EXPECT_TRUE(ink(read.pages[2]).empty());
+      }
+    }
+    EXPECT_TRUE(JobBytes(first + 2).empty());
+  }
+  ASSERT_EQ(covers.size(), 2u);
+  EXPECT_NE(covers[0], covers[1]) << "each cover names its own number";
+
+  // A send at 9:05 set in the dialog: a delayed transmission.
+  const fs::path script = root() / "fax.ui";
+  std::ofstream(script) << "type 1004 123\nclick 1006\nclick 803\ntype 804 9\ntype 805 5\nok\n";
+  const DWORD delayed = Print(Document(1), "JobType=Fax --ui-script " + printed_job::ShellQuoted(script) + " --ui-out " +
+                                                            printed_job::ShellQuoted(root() / "ui"),
+                               &out);
+  ASSERT_NE(delayed, 0u) << out;
+  const auto trailer = Trailer(JobBytes(delayed), kStyleJobAttr, kPdlRqtm);
+  ASSERT_TRUE(trailer.ok) << trailer.error;
+  EXPECT_EQ(trailer.info.at("STOREDJOBTYPE"), "DELAY");
 }
 
 }  // namespace

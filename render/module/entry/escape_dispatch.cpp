@@ -27,7 +27,7 @@ struct EscapeRow {
   EscapeHandler handler;
 };
 
-constexpr std::array<EscapeRow, 30> kEscapes = {{
+constexpr std::array<EscapeRow, 31> kEscapes = {{
     {0x14, "GETTECHNOLOGY", Kind::kStandard, EscapeGetTechnology},
     {0x1071, "PESC_PRIVATEGATE", Kind::kGate, EscapePrivateGate},
     {0x1072, "PESC_DIRECT_BLT", Kind::kPrivate, EscapeDirectBlt},
@@ -57,6 +57,7 @@ constexpr std::array<EscapeRow, 30> kEscapes = {{
     {0x5034, "DQZESC_GET_JOBOWNERINFO", Kind::kJobData, EscapeGetJobOwnerInfo},
     {0x5044, "DQZESC_GETSETCALLSTARTPAGE", Kind::kJobData, EscapeCallStartPage},
     {0x5043, "DQZESC_GET_JOBID", Kind::kJobData, EscapeGetJobId},
+    {0x5045, "DQZESC_SET_FAXDATA", Kind::kJobData, EscapeSetFaxData},
     {0x13, "PASSTHROUGH", Kind::kStandard, EscapePassThrough},
 }};
 

@@ -57,6 +57,8 @@ int StoreTmbInteraction(DEVDATA* devdata, ULONG inSize, const BYTE* in);
 enum class JobOwnerText { kOwner, kAccountId, kBillingId, kLoginName, kDocumentName };
 int StoreJobOwnerText(DEVDATA* devdata, JobOwnerText kind, ULONG inSize, const BYTE* in);
 // Job data escapes.
+// The fax data block the plug-in made from a fax job's information.
+int EscapeSetFaxData(const EscapeCall& call);
 int EscapeGetHeaderFooterPageNumber(const EscapeCall& call);
 int EscapeGetPrivateStatus(const EscapeCall& call);
 int EscapeSetPrivateStatus(const EscapeCall& call);

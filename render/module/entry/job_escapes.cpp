@@ -5,6 +5,7 @@
 
 #include "module/entry/escape_handlers.h"
 #include "module/entry/escape_state.h"
+#include "module/job/fax_jobs.h"
 
 int EscapeGetHeaderFooterPageNumber(const EscapeCall& call) {
   if (call.out == nullptr || call.outSize < sizeof(uint32_t)) return -1;
@@ -73,6 +74,11 @@ int EscapeGetJobOwnerInfo(const EscapeCall& call) {
       return 1;
     default: return -1;
   }
+}
+
+int EscapeSetFaxData(const EscapeCall& call) {
+  if (call.in == nullptr) return -1;
+  return SetFaxJobData(call.devdata, call.in, call.inSize);
 }
 
 int EscapeGetJobId(const EscapeCall& call) {

@@ -10,6 +10,7 @@
 #include "module/entry/module_services.h"
 #include "module/entry/stamp_mode.h"
 #include "module/job/document_objects.h"
+#include "module/job/fax_jobs.h"
 #include "module/job/fax_transmission.h"
 #include "module/job/flow_seams.h"
 #include "module/job/job_flow.h"
@@ -128,10 +129,7 @@ int PrepareJobSettings(DEVDATA* devdata, HANDLE printer) {
   devdata->jobFieldBlock = {};
   devdata->jobSettings.jobFile = nullptr;
   devdata->jobSettings.printer = printer;
-  if (devdata->faxMode && devdata->faxData != nullptr) {
-    HeapFree(devdata->heap, 0, devdata->faxData);
-    devdata->faxData = nullptr;
-  }
+  if (devdata->faxMode) ClearFaxJobData(devdata);
   devdata->output.state.reset(new OutputState);
   devdata->output.state->resourceLibrary = GetResourceDllHandle();
   if (InitOutputState(devdata->output.state.get()) != 0) {

@@ -1,13 +1,18 @@
 #include "module/job/fax_jobs.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "module/context/raw_channel.h"
+#include "module/job/fax_cover_page.h"
 #include "module/job/fax_cover_text.h"
+#include "module/job/page_setup.h"
 #include "module/output/output_state.h"
+#include "module/placement/page_layout.h"
+#include "module/placement/paper_feed.h"
 #include "module/settings/setting_helpers.h"
 #include "velwin/files.h"
 #include "velwin/memory.h"
@@ -36,6 +41,46 @@ struct GlobalRelease {
 };
 
 }  // namespace
+
+int SetFaxJobData(DEVDATA* devdata, const uint8_t* block, std::size_t size) {
+  if (devdata == nullptr || block == nullptr) return -1;
+  if (devdata->faxMode == 0) return 0;
+  const std::span<const uint8_t> bytes(block, size);
+  const uint16_t count = FaxBlockEntryCount(bytes);
+  if (count == 0 || size != kFaxBlockHeaderSize + kFaxEntrySize * count) return -1;
+  void* copy = HeapAlloc(devdata->heap, 0, size);
+  if (copy == nullptr) return -1;
+  std::memcpy(copy, block, size);
+  ClearFaxJobData(devdata);
+  devdata->faxData = copy;
+  FaxRequest& request = devdata->faxRequest;
+  request.destinationCount = count;
+  request.coverPage = Qvpf::ReadStoredU32(bytes, Qvpf::kFaxBlockCoverOffset) != 0 ? 1 : 0;
+  request.delayedSend = Qvpf::ReadStoredU32(bytes, Qvpf::kFaxBlockDelayedOffset) != 0 ? 1 : 0;
+  request.faxKind = Qvpf::ReadStoredU32(bytes, Qvpf::kFaxBlockKindOffset);
+  // The device sends a job to every recipient its header names: a cover
+  // that names one destination goes out in a job of that destination's
+  // own, on the paper the document prints on.
+  if (request.coverPage != 0) {
+    FaxPaper paper;
+    ReadPaperRecord(FormOfPaper(devdata->outputPaper), nullptr, &paper.paper);
+    if (GetPaperDimensionsMm(devdata, paper.paper, &paper.kind, &paper.widthMm, &paper.heightMm) == 0) {
+      request.coverPaperGiven = 1;
+      request.coverPaper = paper.paper;
+      request.coverPaperKind = paper.kind;
+      request.coverPaperWidthMm = paper.widthMm;
+      request.coverPaperHeightMm = paper.heightMm;
+    }
+  }
+  return 1;
+}
+
+void ClearFaxJobData(DEVDATA* devdata) {
+  if (devdata == nullptr) return;
+  if (devdata->faxData != nullptr && devdata->heap != nullptr) HeapFree(devdata->heap, 0, devdata->faxData);
+  devdata->faxData = nullptr;
+  devdata->faxRequest = FaxRequest{};
+}
 
 int GetFaxDestination(DEVDATA* devdata, int index, FaxDestinationRecord* record) {
   if (devdata == nullptr || devdata->faxData == nullptr || record == nullptr) return -1;

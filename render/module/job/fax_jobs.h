@@ -2,6 +2,7 @@
 // PC-fax transmissions: the destinations of the job's fax data block, the
 // cover sheet's fields and texts, the cover form file, and the further raw
 // jobs through which every destination after the first is sent.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,16 @@
 // data block (a block of its private heap, bounded by its heap size): 0,
 // or -1 without a block or entry.
 int GetFaxDestination(DEVDATA* devdata, int index, FaxDestinationRecord* record);
+
+// Takes the fax data block the plug-in made from the job information
+// (a copy on the device context's private heap, replacing one held) and
+// fixes the document's fax request from it: a job that asks for covers is
+// sent once per destination, each with its cover, on the document's own
+// paper. 1 taken, 0 outside fax mode (nothing kept), -1 for a block whose
+// size does not match its count or that cannot be kept.
+int SetFaxJobData(DEVDATA* devdata, const uint8_t* block, std::size_t size);
+// Frees the block and clears the request, as a document starts and ends.
+void ClearFaxJobData(DEVDATA* devdata);
 
 // The cover-sheet settings; the multi-destination flag only for two or
 // more destinations.

@@ -8,6 +8,8 @@
 #include "module/job/fax_jobs.h"
 
 #include "module/graphics/page_composer.h"
+#include "jobheader/faxblock/fax_block.h"
+#include "module/entry/escape_dispatch.h"
 #include "module/job/fax_cover_page.h"
 #include "module/job/fax_transmission.h"
 #include "module/job/print_job_info.h"
@@ -140,6 +142,45 @@ TEST_F(FaxJobs, DestinationsComeFromTheHeapBlock) {
   EXPECT_EQ(GetFaxDestination(&devdata_, 2, &record), -1) << "beyond the block";
   devdata_.faxData = nullptr;
   HeapFree(devdata_.heap, 0, block);
+}
+
+// The plug-in's block through the module's escape: kept only in fax mode
+// and only when its size is its count's; it fixes the request, and a new
+// one replaces it.
+TEST_F(FaxJobs, TheFaxDataEscapeFixesTheRequest) {
+  devdata_.heap = HeapCreate(0, 0, 0);
+  ASSERT_NE(devdata_.heap, nullptr);
+  const std::string text = "@PJL SET JOBATTR=\"@FANU=123{20}{30}\"\n@PJL SET JOBATTR=\"@FANU=456{20}{30}\"\n"
+                           "@PJL SET JOBATTR=\"@DESE=09:05\"\n";
+  const std::vector<uint8_t> block = Qvpf::BuildFaxJobBlock(text, "Office", false);
+  EXPECT_EQ(RunEscape(&devdata_, 0x5045, static_cast<ULONG>(block.size()), block.data(), 0, nullptr), 0)
+      << "outside fax mode nothing is kept";
+  EXPECT_EQ(devdata_.faxData, nullptr);
+  devdata_.faxMode = 1;
+  EXPECT_EQ(RunEscape(&devdata_, 0x5045, static_cast<ULONG>(block.size() - 1), block.data(), 0, nullptr), -1);
+  EXPECT_EQ(RunEscape(&devdata_, 0x5045, 0, nullptr, 0, nullptr), -1);
+  EXPECT_EQ(devdata_.faxData, nullptr);
+  ASSERT_EQ(RunEscape(&devdata_, 0x5045, static_cast<ULONG>(block.size()), block.data(), 0, nullptr), 1);
+  EXPECT_EQ(devdata_.faxRequest.destinationCount, 2);
+  EXPECT_EQ(devdata_.faxRequest.delayedSend, 1);
+  EXPECT_EQ(devdata_.faxRequest.coverPage, 0);
+  EXPECT_FALSE(SendsFaxPerDestination(&devdata_)) << "without covers one job goes to every recipient";
+  FaxDestinationRecord record;
+  ASSERT_EQ(GetFaxDestination(&devdata_, 1, &record), 0);
+  EXPECT_EQ(record.FaxNumber(), u"456");
+  EXPECT_EQ(record.FirstText(), u"") << "the name line sums up two recipients";
+
+  const std::vector<uint8_t> one = Qvpf::BuildFaxJobBlock("@PJL SET JOBATTR=\"@FANU=789{20}{30}\"\n", "Ann", true);
+  ASSERT_EQ(RunEscape(&devdata_, 0x5045, static_cast<ULONG>(one.size()), one.data(), 0, nullptr), 1);
+  EXPECT_EQ(devdata_.faxRequest.destinationCount, 1);
+  EXPECT_EQ(devdata_.faxRequest.delayedSend, 0);
+  EXPECT_EQ(devdata_.faxRequest.coverPage, 1);
+  ASSERT_EQ(GetFaxDestination(&devdata_, 0, &record), 0);
+  EXPECT_EQ(record.FaxNumber(), u"789");
+  EXPECT_EQ(record.FirstText(), u"Ann");
+  ClearFaxJobData(&devdata_);
+  EXPECT_EQ(devdata_.faxData, nullptr);
+  EXPECT_EQ(devdata_.faxRequest.destinationCount, 0);
 }
 
 TEST_F(FaxJobs, CoverFieldsFromTheSettings) {

@@ -1,6 +1,7 @@
 #pragma once
 // What a PC-fax document asks of the output: cover pages, the number of
-// destinations and the cover page's own paper. Fixed for the document.
+// destinations and the cover page's own paper. Fixed for the document once
+// the fax data block came (see SetFaxJobData).
 #include <cstdint>
 
 #include "module/placement/page_layout_record.h"
@@ -18,4 +19,6 @@ struct FaxRequest {
   uint8_t coverPaperKind = 0;
   float coverPaperWidthMm = 0;
   float coverPaperHeightMm = 0;
+  int32_t delayedSend = 0;  // the transmission waits for a time the job names
+  uint32_t faxKind = 0;     // 1: a kind that is no transmission of its own; this driver sends 0
 };

@@ -12,6 +12,9 @@
 #include "module/graphics/graphics_session.h"
 #include "module/graphics/page_composer.h"
 #include "module/job/document.h"
+#include "module/job/fax_jobs.h"
+#include "module/job/fax_transmission.h"
+#include "jobheader/faxblock/fax_block.h"
 #include "module/job/flow_seams.h"
 #include "module/job/job_settings.h"
 #include "module/job/print_job_info.h"
@@ -322,12 +325,12 @@ int OutputBlankBackIfNeeded(DEVDATA* devdata, uint16_t paperSource, int kind) {
   return NeedsBlankBackSide(devdata, kind) ? OutputBlankPage(devdata, paperSource) : 0;
 }
 
-int BeginJobOutput(DEVDATA* devdata, int) {
+int BeginJobOutput(DEVDATA* devdata, int jobIndex) {
   PageComposer* composer = Composer(devdata);
   if (composer == nullptr) return -1;
   const uint16_t smoothing = ReadSettingNumber(devdata, SettingId::kRasterSmoothing) == 1 ? kSmoothingOn : 0;
   int result = ComposerStartJob(composer, static_cast<uint8_t>(devdata->colorDeviceKind), smoothing);
-  result |= SendJobHeaderOrTrailer(devdata, kJobHeader);
+  result |= SendJobHeaderOrTrailer(devdata, kJobHeader, SendsFaxPerDestination(devdata) ? jobIndex : -1);
   result |= ComposerSetPatternResolution(composer, static_cast<uint16_t>(GetPatternResolution(devdata)));
   return result != 0 ? -1 : 0;
 }
@@ -339,7 +342,7 @@ int EndJobOutput(DEVDATA* devdata) {
   return result != 0 ? -1 : 0;
 }
 
-int SendJobHeaderOrTrailer(DEVDATA* devdata, int kind) {
+int SendJobHeaderOrTrailer(DEVDATA* devdata, int kind, int faxDestination) {
   std::vector<uint8_t> text;
   text.reserve(4096);
   if (kind == kJobHeader) {
@@ -361,6 +364,7 @@ int SendJobHeaderOrTrailer(DEVDATA* devdata, int kind) {
     }
     text.assign(jcl, jcl + length);
     deleteJcl(jcl);
+    if (faxDestination >= 0) Qvpf::KeepFaxRecipientLine(static_cast<std::size_t>(faxDestination), &text);
   } else {
     text.insert(text.end(), kUniversalExit, kUniversalExit + sizeof kUniversalExit - 1);
     AppendJobInfoComment(devdata->jobInformation, &text);
@@ -379,6 +383,7 @@ int ReleaseJobResources(DEVDATA* devdata) {
   FreeHeaderFooterData(devdata);
   FreeColorConversion(ColorObjectsOf(devdata));
   devdata->colourObjects = nullptr;
+  if (devdata->faxMode) ClearFaxJobData(devdata);
   return 0;
 }
 

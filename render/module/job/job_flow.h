@@ -30,7 +30,10 @@ int BeginJobOutput(DEVDATA* devdata, int jobIndex);
 int EndJobOutput(DEVDATA* devdata);
 inline constexpr int kJobHeader = 1;
 inline constexpr int kJobTrailer = 2;
-int SendJobHeaderOrTrailer(DEVDATA* devdata, int kind);
+// A fax destination's job (faxDestination from 0) keeps only that
+// destination's recipient line of the header: the device sends a job to
+// every recipient its header names.
+int SendJobHeaderOrTrailer(DEVDATA* devdata, int kind, int faxDestination = -1);
 // The job header's booklet side count (booklet finishing by job control)
 // and manual-duplex sheet value (sheets + 1, counted without output), from
 // the stored pages; each stays as given where it does not apply.

@@ -242,19 +242,26 @@ void FillPrintJobInfoRecord(DEVDATA* devdata, const JobSheetTally* tally) {
   std::copy_n(versionText.begin(), std::min(versionText.size(), r->pdlVersion.size() - 1), r->pdlVersion.begin());
   r->Flag(Item::kPdlType);
 
-  // The fax block's kind, cover-page and delayed-send values are zero in
-  // this module: a fax-mode job is a transmission without either.
+  // The fax request's kind, cover page and delayed send are those of the
+  // fax data block the job brought (SetFaxJobData).
+  const FaxRequest& fax = devdata->faxRequest;
+  const bool faxMode = devdata->faxMode != 0;
+  const bool transmission = faxMode && fax.faxKind != 1;
   const bool formRegistration = IsFormRegistration(devdata);
-  r->jobType = formRegistration                                          ? kJobFormRegistration
-               : devdata->faxMode != 0 || job.jobType == kJobTypeFax ? kJobSendova
-                                                                         : kJobPrint;
+  r->jobType = formRegistration                                     ? kJobFormRegistration
+               : transmission || job.jobType == kJobTypeFax ? kJobSendova
+                                                                    : kJobPrint;
   r->Flag(Item::kJobType);
-  switch (job.jobType) {
-    case kJobTypeSecurePrint: r->storedJobType = kStoredSecurity; break;
-    case kJobTypeSamplePrint: r->storedJobType = kStoredProof; break;
-    case kJobTypeMailbox: r->storedJobType = kStoredPersonalBox; break;
-    case kJobTypeDelayedPrint: r->storedJobType = kStoredDelay; break;
-    default: r->storedJobType = kStoredImmediate; break;
+  if (faxMode && fax.delayedSend != 0) {
+    r->storedJobType = kStoredDelay;
+  } else {
+    switch (job.jobType) {
+      case kJobTypeSecurePrint: r->storedJobType = kStoredSecurity; break;
+      case kJobTypeSamplePrint: r->storedJobType = kStoredProof; break;
+      case kJobTypeMailbox: r->storedJobType = kStoredPersonalBox; break;
+      case kJobTypeDelayedPrint: r->storedJobType = kStoredDelay; break;
+      default: r->storedJobType = kStoredImmediate; break;
+    }
   }
   r->Flag(Item::kStoredJobType);
 
@@ -326,6 +333,8 @@ void FillPrintJobInfoRecord(DEVDATA* devdata, const JobSheetTally* tally) {
     r->estimatedSheets = copyCount * static_cast<uint32_t>(tiles) * sheets;
   } else if (formRegistration) {
     r->estimatedSheets = 0;
+  } else if (transmission && fax.coverPage != 0) {
+    r->estimatedSheets = sheets + (tally != nullptr && tally->coverCounted ? 0u : 1u);
   } else {
     r->estimatedSheets = copyCount * sheets;
   }

@@ -108,6 +108,7 @@ int AddJobInfoPage(DEVDATA* devdata, bool customSize);
 struct JobSheetTally {
   int32_t sheets = 0;
   uint32_t sides = 0;
+  bool coverCounted = false;  // the sheets hold a fax cover sheet already
 };
 // The job-level values, at the job's end; the sheets counted by `tally`,
 // else by the job's sheet count and side number.

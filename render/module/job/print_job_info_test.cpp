@@ -112,6 +112,43 @@ TEST_F(PrintJobInfoTest, JobValuesReachTheTrailer) {
   }
 }
 
+// The fax request a PC-fax job's data block fixed: a transmission of
+// another kind than 1 is SENDOVA (as any job of type "Fax"), its delayed
+// send DELAY, and its cover page a sheet of its own beside the sheets
+// (copies are not counted: the device sends the pages once).
+TEST_F(PrintJobInfoTest, TheFaxRequestDecidesTypeStoringAndSheets) {
+  struct Case {
+    const char* name;
+    int32_t faxMode;
+    uint32_t faxKind;
+    int32_t coverPage, delayedSend, jobType;
+    const char *type, *stored, *sheets;
+  };
+  const Case cases[] = {
+      {"a transmission", 1, 0, 0, 0, 0, "SENDOVA", "IMMEDIATE", "4"},
+      {"with a cover", 1, 0, 1, 0, 0, "SENDOVA", "IMMEDIATE", "3"},
+      {"sent later", 1, 0, 1, 1, 0, "SENDOVA", "DELAY", "3"},
+      {"of kind 1", 1, 1, 1, 0, 0, "PRINT", "IMMEDIATE", "4"},
+      {"of kind 1 but of type Fax", 1, 1, 0, 0, kJobTypeFax, "SENDOVA", "IMMEDIATE", "4"},
+      {"no fax mode: the request counts for nothing", 0, 0, 1, 1, 0, "PRINT", "IMMEDIATE", "4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run({{12, 2}}, {kInfoA4, kInfoA4});
+    devdata_.faxMode = c.faxMode;
+    devdata_.faxRequest.faxKind = c.faxKind;
+    devdata_.faxRequest.coverPage = c.coverPage;
+    devdata_.faxRequest.delayedSend = c.delayedSend;
+    devdata_.jobSettings.jobType = c.jobType;
+    FillPrintJobInfoRecord(&devdata_);
+    const auto trailer = Trailer();
+    ASSERT_TRUE(trailer.ok) << trailer.error;
+    EXPECT_EQ(trailer.info.at("JOBTYPE"), c.type);
+    EXPECT_EQ(trailer.info.at("STOREDJOBTYPE"), c.stored);
+    EXPECT_EQ(trailer.info.at("ESTIMATEDSHEETS"), c.sheets);
+  }
+}
+
 TEST_F(PrintJobInfoTest, PageLinesDescribeEachOutputPage) {
   Run({}, {kInfoA4, InfoPageShape{.width = 1480, .height = 1000, .custom = true}, InfoPageShape{.setupMode = 0}});
   const auto trailer = Trailer();

@@ -16,6 +16,8 @@
 #include "module/entry/common_exports.h"
 #include "module/job/job_flow.h"
 #include "module/job/print_job_info.h"
+#include "jobheader/faxblock/fax_block.h"
+#include "pclxl/job/fax/stored_document.h"
 #include "pclxl/job/start/xl_job_settings.h"
 #include "pclxl/output/stream_writers.h"
 #include "module/settings/setting_numbers.h"
@@ -95,7 +97,7 @@ XlCoverPage CoverPageOf(const BYTE* block, uint32_t blockCapacity) {
   return XlCoverPage{block + 8, count};
 }
 
-int XlSendJobHeaderOrTrailer(XlDevData* dev, int kind) {
+int XlSendJobHeaderOrTrailer(XlDevData* dev, int kind, int faxDestination) {
   if (dev == nullptr || XlOutputState(dev) == nullptr) return -1;
   if (kind == kXlJobTrailer) {
     Put(dev, kUniversalExit);
@@ -129,8 +131,10 @@ int XlSendJobHeaderOrTrailer(XlDevData* dev, int kind) {
     if (text != nullptr) deleteJcl(text);
     return -1;
   }
-  const int written = PutStreamBlock(XlOutputState(dev), length, text);
+  std::vector<uint8_t> header(text, text + length);
   deleteJcl(text);
+  if (faxDestination >= 0) Qvpf::KeepFaxRecipientLine(static_cast<std::size_t>(faxDestination), &header);
+  const int written = PutStreamBlock(XlOutputState(dev), static_cast<DWORD>(header.size()), header.data());
   if (written < 0) return -1;
   auto transfer = CommonExport<PFN_CwrapperTransferSvFaxCoverSheet>(kTransferSvFaxCoverSheet);
   BYTE* cover = nullptr;
@@ -243,11 +247,12 @@ int SendVersionComments(XlDevData* dev) {
   return XlStreamStatus(dev);
 }
 
-int XlBeginJobOutput(XlDevData* dev, int) {
+int XlBeginJobOutput(XlDevData* dev, int jobIndex) {
   if (dev == nullptr) return -1;
   XlClearStreamStatus(dev);
+  const int faxDestination = SendsStoredDocument(dev) ? jobIndex : -1;
   // No header, no job: nothing of the stream goes out without one.
-  if (!FormJob(dev) && XlSendJobHeaderOrTrailer(dev, kXlJobHeader) != 0) return -1;
+  if (!FormJob(dev) && XlSendJobHeaderOrTrailer(dev, kXlJobHeader, faxDestination) != 0) return -1;
   WritePclXlStreamHeader(dev);
   if (!FormJob(dev)) {
     OpenPclXlSession(dev);
@@ -264,8 +269,9 @@ int XlEndJobOutput(XlDevData* dev) {
     XlWriteOperator(dev, kXlOpCloseDataSource);
     XlWriteOperator(dev, kXlOpEndSession);
   }
-  // The job's sheet count counts sides: the estimate takes sheets of paper.
-  const JobSheetTally tally{dev->xlJob.paperSheets, static_cast<uint32_t>(std::max(dev->jobPage.sheetCount, 0))};
+  // The job's sheet count counts sides: the estimate takes sheets of paper,
+  // a fax cover's among them.
+  const JobSheetTally tally{dev->xlJob.paperSheets, static_cast<uint32_t>(std::max(dev->jobPage.sheetCount, 0)), true};
   FillPrintJobInfoRecord(dev, &tally);
   if (PrintJobInfoRecord* record = dev->jobInformation; record != nullptr) {
     record->pdl = kPdlTypePclXl;

@@ -17,7 +17,9 @@ inline constexpr int kXlLogDateAndDocument = 4;
 
 int XlBeginJobOutput(XlDevData* dev, int jobIndex);
 int XlEndJobOutput(XlDevData* dev);
-int XlSendJobHeaderOrTrailer(XlDevData* dev, int kind);
+// A fax destination's job (faxDestination from 0) keeps only that
+// destination's recipient line of the header.
+int XlSendJobHeaderOrTrailer(XlDevData* dev, int kind, int faxDestination = -1);
 int WritePclXlStreamHeader(XlDevData* dev);
 int OpenPclXlSession(XlDevData* dev);
 int SendVersionComments(XlDevData* dev);
