@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pclxl/testing/pxl_reader.h"
+#include "pclxl/testing/reader/pxl_reader.h"
 #include "pdf/coloured_pages_test_support.h"
 #include "printed_job_fixture.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "pclxl/testing/pxl_reader.h"
+#include "pclxl/testing/reader/pxl_reader.h"
 #include "printed_job_fixture.h"
 
 namespace render_side {
