@@ -274,14 +274,18 @@ TEST_F(VelprintCredentialTool, WithoutTheToolsServerTheJobPrintsUnasked) {
 class VelprintUserDetails : public VelprintSecure {
  public:
   // The accounting settings are the printer's, set as its device settings.
-  ToolRun PrintAsking(const std::string& script) {
+  ToolRun PrintAsking(const std::string& script, const std::string& settings = "") {
     const ToolRun set = RunTool(Machine() + Bin() +
                                 "velctl set Corvus --save device AccountingSystem=Standard AccountMode=User "
-                                "AccountPopup_User=On");
+                                "AccountPopup_User=On " + settings);
     EXPECT_EQ(set.exit_code, 0) << set.out;
     const fs::path file = root() / "details.ui";
     std::ofstream(file) << script;
     return Print("--ui-script " + ShellQuoted(file) + " --ui-out " + ShellQuoted(root() / "ui"));
+  }
+  std::string UiFile(const char* name) {
+    std::ifstream in(root() / "ui" / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 };
 
@@ -303,6 +307,38 @@ TEST_F(VelprintUserDetails, TheDialogsEntriesReachTheHeader) {
   std::ifstream in(root() / "ui" / "journal.txt", std::ios::binary);
   const std::string journal((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(journal.find("layout of details: no finding"), std::string::npos) << journal;
+}
+
+
+// The next job's dialog starts from the entries of the last one, or from
+// the defaults where the key set says "DisplayPreviousAccountSettings" "False".
+TEST_F(VelprintUserDetails, TheNextJobStartsFromTheLastEntriesOrTheDefaults) {
+  Install(true, {}, true);
+  ASSERT_EQ(PrintAsking("type 2261 ann\nok\n").exit_code, 0);
+  for (const char* previous : {"True", "False"}) {
+    SCOPED_TRACE(previous);
+    const std::string settings = std::string("DisplayPreviousAccountSettings_User=") + previous;
+    ASSERT_EQ(PrintAsking("snap again\nok\n", settings).exit_code, 0);
+    const std::string dump = UiFile("again.txt");
+    EXPECT_NE(dump.find(std::string("Edit id=2261 \"") + (previous[0] == 'T' ? "ann" : "") + "\" style="),
+              std::string::npos)
+        << dump;
+  }
+}
+
+// A billing password below the model's minimum keeps the dialog with the
+// minimum named; giving up there prints nothing.
+TEST_F(VelprintUserDetails, ABillingPasswordBelowTheMinimumIsRefused) {
+  Install(true, {}, true);
+  const ToolRun run = PrintAsking("type 2264 B7\ntype 2265 abc\nkey tab\nanswer ok\nok\nsnap short\nanswer ok\ncancel\n",
+                                  "MinDigitPasscode=4");
+  EXPECT_NE(run.exit_code, 0) << run.out;
+  EXPECT_NE(run.out.find("error 63"), std::string::npos) << run.out;
+  EXPECT_EQ(Jobs(), 0u);
+  const std::string journal = UiFile("journal.txt");
+  EXPECT_NE(journal.find("message box \"Passcode Too Short\""), std::string::npos) << journal;
+  EXPECT_NE(journal.find("at least 4 characters"), std::string::npos) << journal;
+  EXPECT_NE(UiFile("short.txt").find("id=2265"), std::string::npos) << "the dialog stays";
 }
 
 TEST_F(VelprintUserDetails, CancelStopsTheJob) {
