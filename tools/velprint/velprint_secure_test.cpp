@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "description/support/support.h"
@@ -155,6 +156,54 @@ TEST_F(VelprintSecure, WithoutItsPasscodeASecureJobFails) {
     const ToolRun run = Print(c.args);
     ExpectRefused(run, c, Jobs());
   }
+}
+
+// A passcode shorter than the printer's minimum: the user is asked whether
+// to print the job as a normal one (message 78; OK prints it unheld,
+// Cancel prints nothing), and where the job type is locked the job is
+// refused with message 79.
+class VelprintShortPasscode : public VelprintSecure {
+ protected:
+  ToolRun PrintAnswering(const char* answer) {
+    EXPECT_EQ(RunTool(Machine() + Bin() + "velctl set Corvus --save device MinDigitPasscode=6").exit_code, 0);
+    const fs::path script = root() / "short.ui";
+    std::ofstream(script) << "answer " << answer << "\n";
+    return Print("JobType=SecurePrint SecurePrintUserID=bob --passcode-file " + PasscodeFile("4711\n") +
+                 " --ui-script " + ShellQuoted(script) + " --ui-out " + ShellQuoted(root() / "ui"));
+  }
+  std::string Journal() {
+    std::ifstream in(root() / "ui" / "journal.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+TEST_F(VelprintShortPasscode, TheUserChoosesANormalJobOrNone) {
+  Install(true, {}, true);
+  const ToolRun ok = PrintAnswering("ok");
+  ASSERT_EQ(ok.exit_code, 0) << ok.out;
+  EXPECT_NE(Journal().find("Print the job as a normal job instead?"), std::string::npos) << Journal();
+  EXPECT_EQ(HoldLines(Header(ok)), std::vector<std::string>{}) << "printed unheld";
+  const ToolRun cancel = PrintAnswering("cancel");
+  EXPECT_NE(cancel.exit_code, 0) << cancel.out;
+  EXPECT_EQ(Jobs(), 1u) << "only the first job";
+}
+
+TEST_F(VelprintShortPasscode, ALockedJobTypeStopsTheJob) {
+  const fs::path folder = root() / "config";
+  fs::create_directories(folder);
+  std::ifstream in(std::string(VEL_SAMPLES) + "/corvus/corvus.cfg");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string config = text.str();
+  const std::string section = "[VEL_Corvus_C40]\n";
+  config.replace(config.find(section), section.size(), section + "JobType.enforced=1\n");
+  std::ofstream(folder / "corvus.cfg") << config;
+  Install(true, folder / "corvus.cfg", true);
+  const ToolRun run = PrintAnswering("ok");
+  EXPECT_NE(run.exit_code, 0) << run.out;
+  EXPECT_NE(Journal().find("The job is not printed."), std::string::npos) << Journal();
+  EXPECT_EQ(run.out.find("4711"), std::string::npos) << run.out;
+  EXPECT_EQ(Jobs(), 0u);
 }
 
 // Without the UI plug-in no document events carry a passcode: a secure-print
