@@ -13,6 +13,7 @@
 #include "fs/fs_common.h"
 #include "fs/share_table.h"
 #include "usb/usb_device.h"
+#include "velwin/file_disposition.h"
 #include "velwin/files.h"
 #include "velwin/last_error.h"
 #include "velwin/paths.h"
@@ -26,10 +27,10 @@ namespace {
 
 class File : public KernelObject {
  public:
-  File(int fd, DWORD access, std::filesystem::path delete_on_close, std::unique_ptr<ShareEntry> share)
-      : fd_(fd), access_(access), delete_on_close_(std::move(delete_on_close)), share_(std::move(share)) {}
+  File(int fd, DWORD access, std::filesystem::path path, bool delete_on_close, std::unique_ptr<ShareEntry> share)
+      : fd_(fd), access_(access), path_(std::move(path)), delete_on_close_(delete_on_close), share_(std::move(share)) {}
   ~File() override {
-    if (!delete_on_close_.empty()) unlink(delete_on_close_.c_str());
+    if (delete_on_close_ && NameStillHoldsThisFile()) unlink(path_.c_str());
     share_.reset();
     close(fd_);
   }
@@ -43,11 +44,22 @@ class File : public KernelObject {
   // Serialises calls that move the position, so that a read or a seek is
   // never split by another thread's.
   std::mutex& position_mutex() { return position_mutex_; }
+  bool CanDelete() const { return access_ & (DELETE | GENERIC_ALL); }
+  void SetDeleteOnClose(bool on) { delete_on_close_ = on; }
 
  private:
+  // Windows deletes the file a handle has open; a name that meanwhile
+  // names another file (or a link) keeps it.
+  bool NameStillHoldsThisFile() const {
+    struct stat open{}, named{};
+    return fstat(fd_, &open) == 0 && lstat(path_.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+  }
+
   int fd_;
   DWORD access_;
-  std::filesystem::path delete_on_close_;
+  std::filesystem::path path_;
+  bool delete_on_close_;
   std::unique_ptr<ShareEntry> share_;
   std::mutex position_mutex_;
 };
@@ -224,10 +236,9 @@ HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwSha
     close(fd);
     return Fail(error, INVALID_HANDLE_VALUE);
   }
-  std::filesystem::path delete_on_close;
-  if (dwFlagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) delete_on_close = std::filesystem::absolute(path);
-  HANDLE handle = velwin::KernelHandles().Insert(
-      std::make_shared<File>(fd, dwDesiredAccess, delete_on_close, std::move(share)));
+  const bool delete_on_close = dwFlagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE;
+  HANDLE handle = velwin::KernelHandles().Insert(std::make_shared<File>(
+      fd, dwDesiredAccess, std::filesystem::absolute(path), delete_on_close, std::move(share)));
   const bool reports_existing = dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS;
   SetLastError(reports_existing && existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return handle;
@@ -366,5 +377,16 @@ BOOL WINAPI SetFileTime(HANDLE hFile, const FILETIME* /*lpCreationTime*/, const 
   if (!file->CanWriteAttributes()) return Fail(ERROR_ACCESS_DENIED, FALSE);
   const timespec times[2] = {velwin::fs::ToTimespec(lpLastAccessTime), velwin::fs::ToTimespec(lpLastWriteTime)};
   if (futimens(file->fd(), times) != 0) return Fail(velwin::ErrorFromErrno(errno), FALSE);
+  return TRUE;
+}
+
+BOOL WINAPI SetFileInformationByHandle(HANDLE hFile, FILE_INFO_BY_HANDLE_CLASS FileInformationClass,
+                                       LPVOID lpFileInformation, DWORD dwBufferSize) {
+  auto file = FindFile(hFile);
+  if (!file) return Fail(ERROR_INVALID_HANDLE, FALSE);
+  if (FileInformationClass != FileDispositionInfo) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  if (!lpFileInformation || dwBufferSize < sizeof(FILE_DISPOSITION_INFO)) return Fail(ERROR_BAD_LENGTH, FALSE);
+  if (!file->CanDelete()) return Fail(ERROR_ACCESS_DENIED, FALSE);
+  file->SetDeleteOnClose(static_cast<const FILE_DISPOSITION_INFO*>(lpFileInformation)->DeleteFile != 0);
   return TRUE;
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
+#include "velwin/file_disposition.h"
 #include "velwin/files.h"
 #include "velwin/last_error.h"
+#include "velwin/paths.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/win_error.h"
 
@@ -221,6 +224,49 @@ TEST_F(Files, TimesAndDeleteOnClose) {
   h = Open(u"C:\\Work\\r.txt", GENERIC_READ, CREATE_NEW);
   SetLastError(0);
   EXPECT_FALSE(SetFileTime(h, nullptr, nullptr, &write)) << "needs write access";
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_TRUE(CloseHandle(h));
+}
+
+// The delete disposition set on a handle: the file that handle has open
+// goes at its close, one put at its name meanwhile stays; FALSE takes the
+// disposition back; a handle without DELETE access may not set it.
+TEST_F(Files, DispositionDeletesTheFileTheHandleHasOpen) {
+  const FILE_DISPOSITION_INFO remove{TRUE}, keep{FALSE};
+  struct Case {
+    const char* name;
+    const FILE_DISPOSITION_INFO* disposition;
+    bool replaced;  // another file renamed over the name before the close
+    bool nameLeft;
+  };
+  for (const Case& c : {Case{"deleted", &remove, false, false}, Case{"kept", &keep, false, true},
+                        Case{"replaced", &remove, true, true}}) {
+    SCOPED_TRACE(c.name);
+    HANDLE w = Open(u"C:\\Work\\once.txt", GENERIC_WRITE, CREATE_ALWAYS);
+    Write(w, "first");
+    ASSERT_TRUE(CloseHandle(w));
+    HANDLE h = Open(u"C:\\Work\\once.txt", GENERIC_READ | DELETE, OPEN_EXISTING);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ReadAll(h), "first");
+    EXPECT_TRUE(SetFileInformationByHandle(h, FileDispositionInfo, const_cast<FILE_DISPOSITION_INFO*>(&remove),
+                                           sizeof remove));
+    if (c.disposition != &remove) {
+      EXPECT_TRUE(SetFileInformationByHandle(h, FileDispositionInfo,
+                                             const_cast<FILE_DISPOSITION_INFO*>(c.disposition), sizeof keep));
+    }
+    if (c.replaced) {
+      const auto folder = velwin::HostPath(u"C:\\Work");
+      std::ofstream(folder / "other.txt") << "second";
+      std::filesystem::rename(folder / "other.txt", folder / "once.txt");
+    }
+    EXPECT_TRUE(CloseHandle(h));
+    EXPECT_EQ(GetFileAttributesW(u"C:\\Work\\once.txt") != INVALID_FILE_ATTRIBUTES, c.nameLeft);
+  }
+  HANDLE h = Open(u"C:\\Work\\once.txt", GENERIC_READ, OPEN_EXISTING);
+  EXPECT_EQ(ReadAll(h), "second") << "the file put at the name is the one left";
+  SetLastError(0);
+  EXPECT_FALSE(SetFileInformationByHandle(h, FileDispositionInfo, const_cast<FILE_DISPOSITION_INFO*>(&remove),
+                                          sizeof remove));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_TRUE(CloseHandle(h));
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "description/support/support.h"
@@ -157,6 +158,54 @@ TEST_F(VelprintSecure, WithoutItsPasscodeASecureJobFails) {
   }
 }
 
+// A passcode shorter than the printer's minimum: the user is asked whether
+// to print the job as a normal one (message 78; OK prints it unheld,
+// Cancel prints nothing), and where the job type is locked the job is
+// refused with message 79.
+class VelprintShortPasscode : public VelprintSecure {
+ protected:
+  ToolRun PrintAnswering(const char* answer) {
+    EXPECT_EQ(RunTool(Machine() + Bin() + "velctl set Corvus --save device MinDigitPasscode=6").exit_code, 0);
+    const fs::path script = root() / "short.ui";
+    std::ofstream(script) << "answer " << answer << "\n";
+    return Print("JobType=SecurePrint SecurePrintUserID=bob --passcode-file " + PasscodeFile("4711\n") +
+                 " --ui-script " + ShellQuoted(script) + " --ui-out " + ShellQuoted(root() / "ui"));
+  }
+  std::string Journal() {
+    std::ifstream in(root() / "ui" / "journal.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+TEST_F(VelprintShortPasscode, TheUserChoosesANormalJobOrNone) {
+  Install(true, {}, true);
+  const ToolRun ok = PrintAnswering("ok");
+  ASSERT_EQ(ok.exit_code, 0) << ok.out;
+  EXPECT_NE(Journal().find("Print the job as a normal job instead?"), std::string::npos) << Journal();
+  EXPECT_EQ(HoldLines(Header(ok)), std::vector<std::string>{}) << "printed unheld";
+  const ToolRun cancel = PrintAnswering("cancel");
+  EXPECT_NE(cancel.exit_code, 0) << cancel.out;
+  EXPECT_EQ(Jobs(), 1u) << "only the first job";
+}
+
+TEST_F(VelprintShortPasscode, ALockedJobTypeStopsTheJob) {
+  const fs::path folder = root() / "config";
+  fs::create_directories(folder);
+  std::ifstream in(std::string(VEL_SAMPLES) + "/corvus/corvus.cfg");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string config = text.str();
+  const std::string section = "[VEL_Corvus_C40]\n";
+  config.replace(config.find(section), section.size(), section + "JobType.enforced=1\n");
+  std::ofstream(folder / "corvus.cfg") << config;
+  Install(true, folder / "corvus.cfg", true);
+  const ToolRun run = PrintAnswering("ok");
+  EXPECT_NE(run.exit_code, 0) << run.out;
+  EXPECT_NE(Journal().find("The job is not printed."), std::string::npos) << Journal();
+  EXPECT_EQ(run.out.find("4711"), std::string::npos) << run.out;
+  EXPECT_EQ(Jobs(), 0u);
+}
+
 // Without the UI plug-in no document events carry a passcode: a secure-print
 // job is refused before anything is printed, with or without a passcode.
 TEST_F(VelprintSecure, WithoutTheUiPlugInASecureJobFails) {
@@ -274,14 +323,18 @@ TEST_F(VelprintCredentialTool, WithoutTheToolsServerTheJobPrintsUnasked) {
 class VelprintUserDetails : public VelprintSecure {
  public:
   // The accounting settings are the printer's, set as its device settings.
-  ToolRun PrintAsking(const std::string& script) {
+  ToolRun PrintAsking(const std::string& script, const std::string& settings = "") {
     const ToolRun set = RunTool(Machine() + Bin() +
                                 "velctl set Corvus --save device AccountingSystem=Standard AccountMode=User "
-                                "AccountPopup_User=On");
+                                "AccountPopup_User=On " + settings);
     EXPECT_EQ(set.exit_code, 0) << set.out;
     const fs::path file = root() / "details.ui";
     std::ofstream(file) << script;
     return Print("--ui-script " + ShellQuoted(file) + " --ui-out " + ShellQuoted(root() / "ui"));
+  }
+  std::string UiFile(const char* name) {
+    std::ifstream in(root() / "ui" / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 };
 
@@ -303,6 +356,38 @@ TEST_F(VelprintUserDetails, TheDialogsEntriesReachTheHeader) {
   std::ifstream in(root() / "ui" / "journal.txt", std::ios::binary);
   const std::string journal((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(journal.find("layout of details: no finding"), std::string::npos) << journal;
+}
+
+
+// The next job's dialog starts from the entries of the last one, or from
+// the defaults where the key set says "DisplayPreviousAccountSettings" "False".
+TEST_F(VelprintUserDetails, TheNextJobStartsFromTheLastEntriesOrTheDefaults) {
+  Install(true, {}, true);
+  ASSERT_EQ(PrintAsking("type 2261 ann\nok\n").exit_code, 0);
+  for (const char* previous : {"True", "False"}) {
+    SCOPED_TRACE(previous);
+    const std::string settings = std::string("DisplayPreviousAccountSettings_User=") + previous;
+    ASSERT_EQ(PrintAsking("snap again\nok\n", settings).exit_code, 0);
+    const std::string dump = UiFile("again.txt");
+    EXPECT_NE(dump.find(std::string("Edit id=2261 \"") + (previous[0] == 'T' ? "ann" : "") + "\" style="),
+              std::string::npos)
+        << dump;
+  }
+}
+
+// A billing password below the model's minimum keeps the dialog with the
+// minimum named; giving up there prints nothing.
+TEST_F(VelprintUserDetails, ABillingPasswordBelowTheMinimumIsRefused) {
+  Install(true, {}, true);
+  const ToolRun run = PrintAsking("type 2264 B7\ntype 2265 abc\nkey tab\nanswer ok\nok\nsnap short\nanswer ok\ncancel\n",
+                                  "MinDigitPasscode=4");
+  EXPECT_NE(run.exit_code, 0) << run.out;
+  EXPECT_NE(run.out.find("error 63"), std::string::npos) << run.out;
+  EXPECT_EQ(Jobs(), 0u);
+  const std::string journal = UiFile("journal.txt");
+  EXPECT_NE(journal.find("message box \"Passcode Too Short\""), std::string::npos) << journal;
+  EXPECT_NE(journal.find("at least 4 characters"), std::string::npos) << journal;
+  EXPECT_NE(UiFile("short.txt").find("id=2265"), std::string::npos) << "the dialog stays";
 }
 
 TEST_F(VelprintUserDetails, CancelStopsTheJob) {

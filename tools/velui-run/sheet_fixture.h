@@ -21,12 +21,13 @@ class SampleSheetFixture : public velctl_test::VelctlFixture {
     VelctlFixture::SetUp();
     InstallSample(true);
   }
-  // The sheet worked by the script; its exit code and output.
-  velwin::testing::ToolRun Sheet(const std::string& script) {
+  // The sheet worked by the script ("document" the printing preferences,
+  // "device" the printer properties); its exit code and output.
+  velwin::testing::ToolRun Sheet(const std::string& script, const std::string& sheet = "document") {
     const auto path = root() / ("script" + std::to_string(++scripts_) + ".txt");
     std::ofstream(path) << script;
-    return velwin::testing::RunTool(Machine() + Bin() + "velui-run document Corvus " + path.string() + " --out " +
-                                    (root() / "out").string());
+    return velwin::testing::RunTool(Machine() + Bin() + "velui-run " + sheet + " Corvus " + path.string() +
+                                    " --out " + (root() / "out").string());
   }
   // A file the run wrote into its output folder.
   std::string Read(const std::string& name) const {

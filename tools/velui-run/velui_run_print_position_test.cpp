@@ -77,6 +77,20 @@ TEST_F(VeluiRunPrintPosition, SaveToMailboxAsksForTheNumber) {
   EXPECT_TRUE(Has(Read("settings.txt"), "\nJobType = SaveToMailBox\n")) << Read("settings.txt");
 }
 
+// The document name the stored job is found by takes only what the device
+// can print: a refused name is named in a message and emptied again, an
+// accepted one is kept with the job.
+TEST_F(VeluiRunPrintPosition, TheMailboxDocumentNameIsChecked) {
+  ASSERT_EQ(Tool("set Corvus --save preferences JobType=SaveToMailBox").exit_code, 0);
+  const auto run = Sheet("answer ok\ntype 22230 17\nanswer ok\ntype 23641 a/b*\nkey tab\nsnap refused\n"
+                         "type 23641 report\nkey tab\nsnap named\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_EQ(Count(Read("journal.txt"), "message box \"Check the Text\""), 1u) << Read("journal.txt");
+  EXPECT_TRUE(Has(Line("refused", 23641), "Edit id=23641 \"\"")) << Line("refused", 23641);
+  EXPECT_TRUE(Has(Line("named", 23641), "\"report\"")) << Line("named", 23641);
+  EXPECT_TRUE(Has(Line("named", 23640), "\"Document Name\"")) << Line("named", 23640);
+}
+
 // An empty number confirmed with OK is no mailbox: the dialog closes
 // without a range message, and the sheet asks again at its OK.
 TEST_F(VeluiRunPrintPosition, EmptyMailboxNumberIsConfirmed) {

@@ -141,7 +141,7 @@ bool CDocEvent::ReadOneTimeFile(Qvpf::JobInfoRecord& record) {
   // file is read (and deleted), never a device, a pipe, a share or a link.
   if (!Qvpf::IsNonPipePath(path) || !IsLocalFilePath(path)) return false;
   Qvpf::CQvFile file;
-  if (!file.Open(path.c_str(), Qvpf::CQvFile::kPrivateRead)) return false;
+  if (!file.Open(path.c_str(), Qvpf::CQvFile::kPrivateReadOnce)) return false;
   const DWORD size = file.GetSize();
   if (size == 0 || size > kOneTimeFileLimit) return false;
   std::string text(size, '\0');
@@ -150,7 +150,8 @@ bool CDocEvent::ReadOneTimeFile(Qvpf::JobInfoRecord& record) {
   if (text.find('\0') != std::string::npos ||
       !record.SetBytes(Qvpf::kFaxJobText, text.c_str(), static_cast<DWORD>(text.size() + 1)))
     return false;
+  // The file read goes, not one put at its name since.
+  file.DeleteWhenClosed();
   file.Close();
-  DeleteFileW(path.c_str());
   return true;
 }

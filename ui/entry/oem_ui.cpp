@@ -11,6 +11,7 @@
 #include "description/dxdset/dxd_singleton.h"
 #include "doc_event_entry.h"
 #include "storage/devmode/private_devmode.h"
+#include "ui_classes.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 
@@ -165,6 +166,9 @@ STDMETHODIMP IOemUI::DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbI
     return true;
   }();
   (void)renewalInstalled;
+  // The prompts of a job (user details, job type boxes) are the sheets'
+  // dialogs, with their own classes.
+  velui::RegisterUiClasses();
   if (piResult) {
     IPrintCoreHelper* helper = CoreHelper();
     *piResult = DocumentEventEntry(hPrinter, hdc, iEsc, cbIn, pvIn, cbOut, pvOut, helper, psFlag_ ? 1 : 3);

@@ -68,10 +68,11 @@ void RegisterFeatureControls() {
     // The boxes of the held and stored jobs.
     for (const char* name : {"EDT_D002_SecurePrintUserID", "EDT_D003_SecurePrintUserID", "EDT_D093_SecurePrintUserID"})
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CEditBox_SecurePrintUserID>);
+    CCtrCreator::RegisterControl("EDT_D092_SecurePrintUserID", &CCtrCreator::MakeControl<CEditBox_PrivateMailboxUserID>);
     for (const char* name : {"EDT_D002_SecurePrintPasscode", "EDT_D092_SecurePrintPasscode"})
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CEditBox_SecurePrintPasscode>);
     for (const char* name : {"EDT_D002_RetrieveDocName", "EDT_D003_RetrieveDocName", "EDT_D004_RetrieveDocName",
-                             "EDT_D092_RetrieveDocName", "EDT_D093_RetrieveDocName"})
+                             "EDT_D005_RetrieveDocName", "EDT_D092_RetrieveDocName", "EDT_D093_RetrieveDocName"})
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CEditBoxMBCS_DocName>);
   });
 }

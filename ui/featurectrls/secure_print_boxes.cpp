@@ -13,10 +13,10 @@
 namespace Qvpf {
 namespace {
 
-constexpr char kPasscodeItem[] = "EDT_D002_SecurePrintPasscode";
+size_t MaxLength(CDspInfo* info) { return info ? size_t(std::max(0, info->GetMaxLength())) : 0; }
 
-// A dialog item of a layout item's attribute ("Resource" the box, "Title"
-// its label); null when the layout or this dialog has none.
+}  // namespace
+
 HWND LayoutItemWindow(IDataMgr* data, HWND dialog, const char* item, const char* attribute) {
   std::u16string module;
   UINT id = 0;
@@ -24,20 +24,32 @@ HWND LayoutItemWindow(IDataMgr* data, HWND dialog, const char* item, const char*
   return GetDlgItem(dialog, int(id));
 }
 
-size_t MaxLength(CDspInfo* info) { return info ? size_t(std::max(0, info->GetMaxLength())) : 0; }
+namespace {
 
-}  // namespace
-
-size_t DeviceTextLength(IDataMgr* data, const std::u16string& text) {
-  if (text.empty() || IsPjlUtf8SupportedDm(data)) return text.size();
+size_t CodePageLength(IDataMgr* data, const std::u16string& text) {
+  if (text.empty()) return 0;
   const int bytes = WideCharToMultiByte(GetDeviceCodePage(data->GetDeviceModelMgr()), 0, text.data(),
                                         int(text.size()), nullptr, 0, nullptr, nullptr);
   return bytes > 0 ? size_t(bytes) : text.size();
 }
 
+}  // namespace
+
+size_t DeviceTextLength(IDataMgr* data, const std::u16string& text) {
+  return IsPjlUtf8SupportedDm(data) ? text.size() : CodePageLength(data, text);
+}
+
+size_t CEditBox_SecurePrintUserID::UserIdLength(const std::u16string& text) { return DeviceTextLength(data_, text); }
+
+size_t CEditBox_PrivateMailboxUserID::UserIdLength(const std::u16string& text) { return CodePageLength(data_, text); }
+
+bool CEditBox_PrivateMailboxUserID::CutUserId(std::u16string* text) {
+  return TruncateToCodePageLength(*text, GetDeviceCodePage(data_->GetDeviceModelMgr()), MaxLength(info_.get()));
+}
+
 bool CEditBox_SecurePrintUserID::IsInRange(const std::u16string& text) {
   if (!info_) return false;
-  const size_t units = DeviceTextLength(data_, text);
+  const size_t units = UserIdLength(text);
   if (units > MaxLength(info_.get())) return false;
   // An empty user ID is allowed whatever the minimum: it clears the hold.
   if (units != 0 && int(text.size()) < info_->GetMinLength()) return false;
@@ -47,10 +59,10 @@ bool CEditBox_SecurePrintUserID::IsInRange(const std::u16string& text) {
 
 LRESULT CEditBox_SecurePrintUserID::CommitText(CMsgInfo* record) {
   const LRESULT answer = CEditBoxMBCS_UserID::CommitText(record);
-  HWND passcode = LayoutItemWindow(data_, dialog_, kPasscodeItem, "Resource");
-  HWND label = LayoutItemWindow(data_, dialog_, kPasscodeItem, "Title");
+  HWND passcode = LayoutItemWindow(data_, dialog_, PasscodeItem(), "Resource");
+  HWND label = LayoutItemWindow(data_, dialog_, PasscodeItem(), "Title");
   std::u16string text = GetText();
-  if (TruncateToLimit(&text)) SetText(text);
+  if (CutUserId(&text)) SetText(text);
   const bool empty = text.empty();
   if (empty) {
     // Without a user ID no passcode is kept, even where no box shows it.

@@ -77,19 +77,4 @@ int CCstHandler_EmailAddressOk::GetFeatureAction(const std::string& feature) {
   return GetInner()->GetFeatureAction(feature);
 }
 
-bool CButton_EmailAddressOk::Initialize(CToolTip* tooltip) {
-  if (HasDspInfo()) return true;
-  auto handler = std::make_unique<CCstHandler_EmailAddressOk>(data_->GetCstHandler(), data_);
-  std::string feature;
-  if (!data_->GetFeature(name_, &feature)) feature.clear();
-  info_ = CreateDspInfo(data_, feature, handler.get());
-  handler_ = std::move(handler);
-  if (tooltip && window_) tooltip->AddTool(window_);
-  if (!IsFeatureAvailable()) {
-    SetDisplayState(kDisplayHidden, nullptr);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace Qvpf

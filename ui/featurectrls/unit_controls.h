@@ -9,6 +9,7 @@
 #include "constraint/lock/cst_handler_override.h"
 #include "edit_box_text.h"
 #include "edit_box_value.h"
+#include "interface/data_mgr_interface.h"
 #include "radio_buttons.h"
 #include "static_text.h"
 
@@ -162,14 +163,34 @@ class CCstHandler_EmailAddressOk : public CCstHandler_Override {
   IDataMgr* data_;  // not owned
 };
 
-class CButton_EmailAddressOk : public CButton {
+// A dialog's OK button whose state its own handler decides (it owns it).
+template <class Handler>
+class TButton_OkWithHandler : public CButton {
  public:
   using CButton::CButton;
-  ~CButton_EmailAddressOk() override { info_.reset(); }
-  bool Initialize(CToolTip* tooltip) override;
+  ~TButton_OkWithHandler() override { info_.reset(); }
+  bool Initialize(CToolTip* tooltip) override {
+    if (HasDspInfo()) return true;
+    auto handler = std::make_unique<Handler>(data_->GetCstHandler(), data_);
+    std::string feature;
+    if (!data_->GetFeature(name_, &feature)) feature.clear();
+    info_ = CreateDspInfo(data_, feature, handler.get());
+    handler_ = std::move(handler);
+    if (tooltip && window_) tooltip->AddTool(window_);
+    if (!IsFeatureAvailable()) {
+      SetDisplayState(kDisplayHidden, nullptr);
+      return false;
+    }
+    return true;
+  }
 
  private:
-  std::unique_ptr<CCstHandler_EmailAddressOk> handler_;
+  std::unique_ptr<Handler> handler_;
+};
+
+class CButton_EmailAddressOk : public TButton_OkWithHandler<CCstHandler_EmailAddressOk> {
+ public:
+  using TButton_OkWithHandler::TButton_OkWithHandler;
 };
 
 }  // namespace Qvpf

@@ -8,6 +8,9 @@
 #include <functional>
 #include <typeinfo>
 
+#include "accounting_combos.h"
+#include "accounting_dialog.h"
+#include "accounting_registration.h"
 #include "app_zoom.h"
 #include "basic_tab_controls.h"
 #include "basic_tab_display.h"
@@ -29,6 +32,7 @@
 #include "finishing_bitmap.h"
 #include "framework_test_util.h"
 #include "icon_ctrl.h"
+#include "job_owner_boxes.h"
 #include "layout_tab_controls.h"
 #include "margins_boxes.h"
 #include "margins_entries.h"
@@ -39,6 +43,7 @@
 #include "poster_controls.h"
 #include "radio_buttons.h"
 #include "secure_print_boxes.h"
+#include "user_details.h"
 #include "spin_edit_box.h"
 #include "static_text.h"
 #include "static_text_info.h"
@@ -275,14 +280,14 @@ const std::vector<Expected>& ExpectedControls() {
       // Names without a page code.
       {{"BTN_PaperOutputDefaults", "BTN_GeneralDefaults"}, "CButton_DefaultPaperOutput", kPending},
       // D001
-      {{"CMB_D001_AccountingSystem"}, "CComboBox_AccountingSystem", kPending},
-      {{"CMB_D001_SpecifyJobOwnerName"}, "CComboBox_SpecifyJobOwnerName", kPending},
-      {{"EDT_D001_JobOwnerName"}, "CEditBox_JobOwnerName_Init", kPending},
-      {{"EDT_D001_JobOwnerNamePassword"}, "CEditBox_JobOwnerNamePassword", kPending},
+      {{"CMB_D001_AccountingSystem"}, "CComboBox_AccountingSystem", Exactly<CComboBox_AccountingSystem>()},
+      {{"CMB_D001_SpecifyJobOwnerName"}, "CComboBox_SpecifyJobOwnerName", Exactly<CComboBox_SpecifyJobOwnerName>()},
+      {{"EDT_D001_JobOwnerName"}, "CEditBox_JobOwnerName_Init", Exactly<CEditBox_JobOwnerName_Init>()},
+      {{"EDT_D001_JobOwnerNamePassword"}, "CEditBox_JobOwnerNamePassword", Exactly<CEditBox_JobOwnerNamePassword>()},
       {{"EDT_D001_AccountID"}, "CEditBoxSBCS", Exactly<CEditBoxSBCS>()},
-      {{"EDT_D001_BillingID"}, "CEditBox_BillingID", kPending},
-      {{"EDT_D001_BillingIDPassword"}, "CEditBox_BillingIDPassword", kPending},
-      {{"BTN_D001_Defaults"}, "CButton_DefaultAccounting", kPending},
+      {{"EDT_D001_BillingID"}, "CEditBox_BillingID", Exactly<CEditBox_BillingID>()},
+      {{"EDT_D001_BillingIDPassword"}, "CEditBox_BillingIDPassword", Exactly<CEditBox_BillingIDPassword>()},
+      {{"BTN_D001_Defaults"}, "CButton_DefaultAccounting", Exactly<CButton_DefaultAccounting>()},
       // D002
       {{"EDT_D002_SecurePrintUserID"}, "CEditBox_SecurePrintUserID", Exactly<CEditBox_SecurePrintUserID>()},
       {{"EDT_D002_SecurePrintPasscode"}, "CEditBox_SecurePrintPasscode", Exactly<CEditBox_SecurePrintPasscode>()},
@@ -293,7 +298,7 @@ const std::vector<Expected>& ExpectedControls() {
       // D004
       {{"EDT_D004_RetrieveDocName"}, "CEditBoxMBCS_DocName", Exactly<CEditBoxMBCS_DocName>()},
       // D005
-      {{"EDT_D005_RetrieveDocName"}, "CEditBoxMBCS_DocName", kPending},
+      {{"EDT_D005_RetrieveDocName"}, "CEditBoxMBCS_DocName", Exactly<CEditBoxMBCS_DocName>()},
       {{"EDT_D005_MailboxNumber"}, "CEditBox_MailBoxNumber", Exactly<CEditBox_MailBoxNumber>()},
       {{"EDT_D005_MailboxPassword"}, "CEditBoxSBCS", Exactly<CEditBoxSBCS>()},
       // D007
@@ -385,12 +390,12 @@ const std::vector<Expected>& ExpectedControls() {
       {{"BMP_D029_CORPORATELOGO2"}, "CActionBitmap_Corporation", kPending},
       {{"BMP_D029_CORPORATELOGO"}, "CBitmapCtrl_CorporationLogo", kPending},
       // D030
-      {{"EDT_D030_JobOwnerNamePassword_Popup"}, "CEditBox_JobOwnerNamePassword", kPending},
-      {{"EDT_D030_BillingIDPassword_Popup"}, "CEditBox_BillingIDPassword", kPending},
-      {{"EDT_D030_JobOwnerName_Popup"}, "CEditBox_JobOwnerName_Popup", kPending},
-      {{"EDT_D030_AccountID_Popup"}, "CEditBox_AccountID_Popup", kPending},
-      {{"EDT_D030_BillingID_Popup"}, "CEditBox_BillingID_Popup", kPending},
-      {{"BTN_D030_OK"}, "CButton_EnterUserDetailsOk", kPending},
+      {{"EDT_D030_JobOwnerNamePassword_Popup"}, "CEditBox_JobOwnerNamePassword", Exactly<CEditBox_JobOwnerNamePassword>()},
+      {{"EDT_D030_BillingIDPassword_Popup"}, "CEditBox_BillingIDPassword", Exactly<CEditBox_BillingIDPassword>()},
+      {{"EDT_D030_JobOwnerName_Popup"}, "CEditBox_JobOwnerName_Popup", Exactly<CEditBox_JobOwnerName_Popup>()},
+      {{"EDT_D030_AccountID_Popup"}, "CEditBox_AccountID_Popup", Exactly<CEditBox_AccountID_Popup>()},
+      {{"EDT_D030_BillingID_Popup"}, "CEditBox_BillingID_Popup", Exactly<CEditBox_BillingID_Popup>()},
+      {{"BTN_D030_OK"}, "CButton_EnterUserDetailsOk", Exactly<CButton_EnterUserDetailsOk>()},
       // D032
       {{"LST_D032_InstallableOptionList"}, "CListBox_OptionList", kPending},
       {{"ST_D032_ProductName"}, "CStaticText_ProductName", kPending},
@@ -585,7 +590,7 @@ const std::vector<Expected>& ExpectedControls() {
       {{"BMP_D091_FeedmapGuidanceBitmap"}, "CBitmapCtrl_GuidanceBitmap", kPending},
       {{"TXT_D091_FeedmapGuidance_InfoFrame", "TXT_D091_FeedmapGuidance_Info"}, "CStaticText_GuidanceText", kPending},
       // D092
-      {{"EDT_D092_SecurePrintUserID"}, "CEditBox_PrivateMailboxUserID", kPending},
+      {{"EDT_D092_SecurePrintUserID"}, "CEditBox_PrivateMailboxUserID", Exactly<CEditBox_PrivateMailboxUserID>()},
       {{"EDT_D092_SecurePrintPasscode"}, "CEditBox_SecurePrintPasscode", Exactly<CEditBox_SecurePrintPasscode>()},
       {{"EDT_D092_RetrieveDocName"}, "CEditBoxMBCS_DocName", Exactly<CEditBoxMBCS_DocName>()},
       // D093
@@ -604,6 +609,7 @@ class CtrCreatorTableTest : public testing::SampleDialogTest {
     RegisterFeatureControls();
     RegisterTabClasses();
     RegisterSpecialPagesClasses();
+    RegisterAccountingClasses();
   }
   // Every name of the table declared as a static text (the sample's own
   // items keep their declaration): a row not built yet leaves its item to

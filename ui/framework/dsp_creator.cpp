@@ -76,7 +76,7 @@ TabRow kDialogRows[] = {
     {{"DLG_D038_BiDirectionalSetup"}, "CDlgBiDirectionalSetup", kPending},
 };
 
-const PageRow kPageRows[] = {
+PageRow kPageRows[] = {
     {{"CTAB_C002_ProFileSettings"}, "CDlgProFileSettings", kPending},
     {{"CTAB_C004_EdgeErase"}, "CPropPageEdgeErase", kPending},
     {{"CTAB_C008_BodyFinishingSettings"}, "CDlgBodyFinishingSettings", kPending},
@@ -86,9 +86,13 @@ const PageRow kPageRows[] = {
 
 std::span<const CDspCreator::Row<CDspBase>> CDspCreator::TabRows() { return kTabRows; }
 
-bool CDspCreator::RegisterTab(std::string_view className, TabMaker make) {
+namespace {
+
+// Hands the maker to every row of the class; false when none names it.
+template <class Row, size_t N>
+bool RegisterRows(Row (&rows)[N], std::string_view className, decltype(Row::make) make) {
   bool found = false;
-  for (auto& row : kTabRows)
+  for (auto& row : rows)
     if (row.className == className) {
       row.make = make;
       found = true;
@@ -96,15 +100,20 @@ bool CDspCreator::RegisterTab(std::string_view className, TabMaker make) {
   return found;
 }
 
-bool CDspCreator::RegisterDialog(std::string_view className, TabMaker make) {
-  bool found = false;
-  for (auto& row : kDialogRows)
-    if (row.className == className) {
-      row.make = make;
-      found = true;
-    }
-  return found;
+}  // namespace
+
+bool CDspCreator::RegisterTab(std::string_view className, TabMaker make) {
+  return RegisterRows(kTabRows, className, make);
 }
+
+bool CDspCreator::RegisterDialog(std::string_view className, TabMaker make) {
+  return RegisterRows(kDialogRows, className, make);
+}
+
+bool CDspCreator::RegisterPage(std::string_view className, PageMaker make) {
+  return RegisterRows(kPageRows, className, make);
+}
+
 std::span<const CDspCreator::Row<CDspBase>> CDspCreator::DialogRows() { return kDialogRows; }
 
 std::span<const CDspCreator::Row<CDspPropPage>> CDspCreator::PageRows() { return kPageRows; }

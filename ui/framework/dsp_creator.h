@@ -31,6 +31,14 @@ class CDspCreator {
   static bool RegisterTab(std::string_view className, TabMaker make);
   // The same for the dialog classes.
   static bool RegisterDialog(std::string_view className, TabMaker make);
+  // The same for the pages of dialog-run sheets.
+  using PageMaker = decltype(Row<CDspPropPage>::make);
+  static bool RegisterPage(std::string_view className, PageMaker make);
+  template <class Made>
+  static std::unique_ptr<CDspPropPage> MakePage(CSystemUIInfo* context, IDataMgr* data, const std::string& name,
+                                                bool permission) {
+    return std::make_unique<Made>(context, data, name, permission);
+  }
   template <class Made>
   static std::unique_ptr<CDspBase> MakeTab(CSystemUIInfo* context, IDataMgr* data, const std::string& name,
                                            bool permission) {

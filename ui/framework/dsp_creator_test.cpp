@@ -9,16 +9,21 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "accounting_dialog.h"
+#include "accounting_registration.h"
 #include "booklet_dialog.h"
+#include "cac_password_dialog.h"
 #include "folding_dialog.h"
 #include "framework_test_util.h"
 #include "poster_booklet_dialog.h"
 #include "sp_add_dialogs.h"
 #include "sp_registration.h"
 #include "secure_print_dialog.h"
+#include "setting_pages.h"
 #include "tab_classes.h"
 #include "tab_registration.h"
 #include "trimmer_dialog.h"
+#include "user_details.h"
 
 namespace Qvpf {
 namespace {
@@ -64,6 +69,7 @@ class DspCreatorTest : public testing::SampleDialogTest {
     SampleDialogTest::SetUp();
     RegisterTabClasses();
     RegisterSpecialPagesClasses();
+    RegisterAccountingClasses();
   }
 };
 
@@ -81,14 +87,14 @@ TEST_F(DspCreatorTest, EveryRowMakesItsClassAndPendingRowsTheirLayoutType) {
       {{"TAB_T016_TrayOutput", "TAB_T016_TrayOutput_Marlo"}, "CTabTrayOutput", Is<CTabTrayOutput>()},
   };
   const std::vector<Expected> dialogs = {
-      {{"DLG_D066_AdvancedTraySelection"}, "CDlgAdvancedTraySelection", {}},
+      {{"DLG_D066_AdvancedTraySelection"}, "CDlgAdvancedTraySelection", Is<CDlgAdvancedTraySelection>()},
       {{"DLG_D008_SeparatorsCovers"}, "CDlgSeparatorsCovers", {}},
       {{"DLG_D009_TransparencySeparators", "DLG_D060_TransparencySeparators"}, "CDlgTransparencySeparators", {}},
       {{"DLG_D018_SaveSetting"}, "CDlgSaveSetting", {}},
       {{"DLG_D019_LoadSetting"}, "CDlgLoadSetting", {}},
       {{"DLG_D026_EditWatermark"}, "CDlgEditWatermark", {}},
       {{"DLG_D029_About"}, "CDlgAbout", {}},
-      {{"DLG_D030_EnterUserDetails"}, "CDlgEnterUserDetails", {}},
+      {{"DLG_D030_EnterUserDetails"}, "CDlgEnterUserDetails", Is<CDlgEnterUserDetails>()},
       {{"DLG_D035_AddCovers"}, "CDlgAddCovers", Is<CDlgAddCovers>()},
       {{"DLG_D036_AddInserts"}, "CDlgAddInserts", Is<CDlgAddInserts>()},
       {{"DLG_D037_AddExceptions"}, "CDlgAddExceptions", Is<CDlgAddExceptions>()},
@@ -108,19 +114,19 @@ TEST_F(DspCreatorTest, EveryRowMakesItsClassAndPendingRowsTheirLayoutType) {
         "DLG_D061_PosterBookletWithTrimmer_Creep"},
        "CDlgPosterBooklet",
        Is<CDlgPosterBooklet>()},
-      {{"DLG_D001_Accounting"}, "CDlgAccounting", {}},
+      {{"DLG_D001_Accounting"}, "CDlgAccounting", Is<CDlgAccounting>()},
       {{"DLG_D002_SecurePrint"}, "CDlgSecurePrint", Is<CDlgSecurePrint>()},
-      {{"DLG_D003_SamplePrint"}, "CDlgSamplePrint", {}},
-      {{"DLG_D092_PrivateMailBox"}, "CDlgPrivateMailbox", {}},
-      {{"DLG_D093_PublicMailBox"}, "CDlgPublicMailbox", {}},
+      {{"DLG_D003_SamplePrint"}, "CDlgSamplePrint", Is<CDlgSamplePrint>()},
+      {{"DLG_D092_PrivateMailBox"}, "CDlgPrivateMailbox", Is<CDlgPrivateMailbox>()},
+      {{"DLG_D093_PublicMailBox"}, "CDlgPublicMailbox", Is<CDlgPublicMailbox>()},
       {{"DLG_D091_Feedmap", "DLG_D091_Feedmap_PostCard"}, "CDlgFeedmap", {}},
-      {{"DLG_D094_CACPassword"}, "CDlgCACPassword", {}},
+      {{"DLG_D094_CACPassword"}, "CDlgCACPassword", Is<CDlgCACPassword>()},
       {{"DLG_D038_BiDirectionalSetup"}, "CDlgBiDirectionalSetup", {}},
   };
   const std::vector<Expected> pages = {
       {{"CTAB_C002_ProFileSettings"}, "CDlgProFileSettings", {}},
-      {{"CTAB_C004_EdgeErase"}, "CPropPageEdgeErase", {}},
-      {{"CTAB_C008_BodyFinishingSettings"}, "CDlgBodyFinishingSettings", {}},
+      {{"CTAB_C004_EdgeErase"}, "CPropPageEdgeErase", Is<CPropPageEdgeErase>()},
+      {{"CTAB_C008_BodyFinishingSettings"}, "CDlgBodyFinishingSettings", Is<CDlgBodyFinishingSettings>()},
   };
   ExpectRows(CDspCreator::TabRows(), tabs);
   ExpectRows(CDspCreator::DialogRows(), dialogs);
@@ -146,10 +152,10 @@ TEST_F(DspCreatorTest, EveryRowMakesItsClassAndPendingRowsTheirLayoutType) {
   EXPECT_TRUE(generic(creator.CreateDialog(&sheet_, data_.get(), true, "DLG_D032_InstallableOptions").get(),
                       typeid(CDspPropSheet)));
   for (const Expected& row : pages)
-    for (std::string_view name : row.names)
-      EXPECT_TRUE(generic(creator.CreatePage(&sheet_, data_.get(), true, std::string(name)).get(),
-                          typeid(CDspPropPage)))
-          << name;
+    for (std::string_view name : row.names) {
+      auto page = creator.CreatePage(&sheet_, data_.get(), true, std::string(name));
+      EXPECT_TRUE(row.made ? row.made(page.get()) : generic(page.get(), typeid(CDspPropPage))) << name;
+    }
 
   // A known name of the wrong kind is nothing; an undeclared name is the
   // layout's refusal.

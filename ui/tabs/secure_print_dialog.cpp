@@ -6,14 +6,14 @@
 
 namespace Qvpf {
 
-LRESULT CDlgSecurePrint::OnInitDialog(CMsgInfo* record) {
+LRESULT CDlgHeldJob::OnInitDialog(CMsgInfo* record) {
   // A user ID that cannot be read leaves the dialog without its boxes.
   if (FAILED(data_->GetOptionW("SecurePrintUserID", &userId_))) return 0;
   return CDspDlg::OnInitDialog(record);
 }
 
-LRESULT CDlgSecurePrint::OnOK(CMsgInfo* record) {
-  if (!ValidateAll()) return 0;
+LRESULT CDlgHeldJob::OnOK(CMsgInfo* record) {
+  if (!ValidateOnApply(record)) return 0;
   return EndDialog(record->window, IDOK);
 }
 

@@ -6,6 +6,7 @@
 #include "dsp_creator.h"
 #include "layout_tab_controls.h"
 #include "secure_print_dialog.h"
+#include "setting_pages.h"
 #include "tab_classes.h"
 
 namespace Qvpf {
@@ -25,6 +26,12 @@ void RegisterTabClasses() {
     CCtrCreator::RegisterControl("RBN_T006_PageLayout", &CCtrCreator::MakeControl<CRadioButtons_PageLayout>);
     RegisterBookletDialogs();
     CDspCreator::RegisterDialog("CDlgSecurePrint", &CDspCreator::MakeTab<CDlgSecurePrint>);
+    CDspCreator::RegisterDialog("CDlgSamplePrint", &CDspCreator::MakeTab<CDlgSamplePrint>);
+    CDspCreator::RegisterDialog("CDlgPrivateMailbox", &CDspCreator::MakeTab<CDlgPrivateMailbox>);
+    CDspCreator::RegisterDialog("CDlgPublicMailbox", &CDspCreator::MakeTab<CDlgPublicMailbox>);
+    CDspCreator::RegisterDialog("CDlgAdvancedTraySelection", &CDspCreator::MakeTab<CDlgAdvancedTraySelection>);
+    CDspCreator::RegisterPage("CPropPageEdgeErase", &CDspCreator::MakePage<CPropPageEdgeErase>);
+    CDspCreator::RegisterPage("CDlgBodyFinishingSettings", &CDspCreator::MakePage<CDlgBodyFinishingSettings>);
   });
 }
 

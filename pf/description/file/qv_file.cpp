@@ -1,5 +1,6 @@
 #include "description/file/qv_file.h"
 
+#include "velwin/file_disposition.h"
 #include "velwin/memory.h"
 #include "velwin/security.h"
 #include "velwin/utf.h"
@@ -26,13 +27,21 @@ bool CQvFile::Open(LPCWSTR path, int mode) {
                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     LocalFree(sd);
   } else {
-    const DWORD noLink = mode == kPrivateRead ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
-    h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const bool isPrivate = mode == kPrivateRead || mode == kPrivateReadOnce;
+    const DWORD noLink = isPrivate ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
+    const DWORD access = mode == kPrivateReadOnce ? GENERIC_READ | DELETE : GENERIC_READ;
+    h = CreateFileW(path, access, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                     FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_READONLY | noLink, nullptr);
   }
   if (h == INVALID_HANDLE_VALUE) return false;
   handle_ = h;
   return true;
+}
+
+bool CQvFile::DeleteWhenClosed() {
+  if (!handle_) return false;
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  return SetFileInformationByHandle(handle_, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }
 
 void CQvFile::Close() {

@@ -13,7 +13,9 @@ class CQvFile {
   // kPrivateWrite replaces a file of the name by a new one that only the
   // owner can open; kPrivateRead opens an existing one. Neither follows a
   // link at the path: these are the files that carry a job's secrets.
-  enum Mode { kRead = 0, kWrite = 1, kPrivateWrite = 2, kPrivateRead = 3 };
+  // kPrivateReadOnce opens as kPrivateRead, with the right to delete the
+  // file it has open (DeleteWhenClosed).
+  enum Mode { kRead = 0, kWrite = 1, kPrivateWrite = 2, kPrivateRead = 3, kPrivateReadOnce = 4 };
 
   CQvFile() = default;
   CQvFile(const CQvFile&) = delete;
@@ -32,6 +34,9 @@ class CQvFile {
   virtual int IsEof();
   // Low 32 bits of the size; the position is kept.
   virtual DWORD GetSize();
+  // The file open here (never another one at its name) is deleted when it
+  // is closed; only after kPrivateReadOnce.
+  virtual bool DeleteWhenClosed();
 
   bool IsOpen() const { return handle_ != nullptr; }
 

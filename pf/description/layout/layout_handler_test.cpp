@@ -157,9 +157,9 @@ TEST_F(LayoutTest, SamplePropertySheets) {
   EXPECT_EQ(all, (Names{"TAB_T013_Basic", "DLG_D002_SecurePrint", "TAB_T003_PaperOutput", "TAB_T016_TrayOutput",
                         "TAB_T006_LayoutWatermark", "TAB_T014_WatermarkForm", "TAB_T010_SpecialPages", "TAB_T005_Graphics",
                         "DLG_D024_PrintPosition", "TAB_T018_PerfectBinding", "TAB_T007_Advanced", "TAB_T001_Configuration",
-                        "TAB_T008_AdvancedConfiguration"}));
+                        "DLG_D001_Accounting", "DLG_D094_CACPassword", "TAB_T008_AdvancedConfiguration"}));
   const std::list<LayoutHierarchyItem>& records = h.Hierarchy();
-  ASSERT_EQ(records.size(), 13u);
+  ASSERT_EQ(records.size(), 15u);
   EXPECT_EQ(records.back().parent, "Root");
   EXPECT_EQ(records.back().kind, 2u);
   tabs.clear();

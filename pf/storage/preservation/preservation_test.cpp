@@ -51,7 +51,8 @@ TEST_F(PreservationLayout, BuildsThroughItsOwnSteps) {
   EXPECT_NE(OffsetOf(plain, "JobOwnerNamePassword_Admin"), ~0u);
   EXPECT_EQ(OffsetOf(reversed, "JobOwnerNamePassword_Admin"), ~0u);
   EXPECT_EQ(OffsetOf(reversed, "BillingIDPassword_User"), ~0u);
-  EXPECT_EQ(reversed.Features().size() + 4, plain.Features().size());
+  EXPECT_EQ(OffsetOf(reversed, "CACPassword"), ~0u);
+  EXPECT_EQ(reversed.Features().size() + 5, plain.Features().size());
   EXPECT_EQ(plain.GetCacheValueName("PRINTERDATA", nullptr, nullptr), u"FeatureDataCache_PrinterData");
   EXPECT_EQ(plain.GetCacheValueNameEx("PRINTERDATA", nullptr, nullptr), u"FeatureDataCache_PrinterData_Ex");
   EXPECT_EQ(plain.GetCacheValueName("OEMDM", nullptr, nullptr), u"FeatureDataCache_NonDev");
