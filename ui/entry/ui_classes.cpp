@@ -1,6 +1,7 @@
 #include "ui_classes.h"
 
 #include "feature_registration.h"
+#include "paperout_registration.h"
 #include "sp_registration.h"
 #include "tab_registration.h"
 
@@ -10,6 +11,7 @@ void RegisterUiClasses() {
   Qvpf::RegisterTabClasses();
   Qvpf::RegisterFeatureControls();
   Qvpf::RegisterSpecialPagesClasses();
+  Qvpf::RegisterPaperOutputClasses();
 }
 
 }  // namespace velui
