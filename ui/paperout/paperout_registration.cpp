@@ -6,6 +6,7 @@
 #include "dsp_creator.h"
 #include "finisher_pictures.h"
 #include "mixed_size.h"
+#include "printer_status.h"
 #include "summaries.h"
 
 namespace Qvpf {
@@ -22,6 +23,9 @@ void RegisterPaperOutputClasses() {
                                  &CCtrCreator::MakeControl<CBitmapCtrl_FinisherSummaryA>);
     CCtrCreator::RegisterControl("BMP_T003_SelectFinishingB",
                                  &CCtrCreator::MakeControl<CBitmapCtrl_FinisherSummaryB>);
+    for (const char* name : {"BTN_T003_InvokeEWS", "BTN_T013_InvokeEWS", "BTN_T016_InvokeEWS"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CButton_PrinterStatus>);
+    CCtrCreator::RegisterControl("BTN_D029_ExecuteWebSite", &CCtrCreator::MakeControl<CButton_ExecuteWebSite>);
     CCtrCreator::RegisterControl("EDT_T003_FinishingSummary", &CCtrCreator::MakeControl<CEditBox_FinishingSummary>);
   });
 }
