@@ -51,7 +51,7 @@ TEST_F(UniHelperTest, EnumeratesTheGpdFeaturesAndOptions) {
                                                      "ColorMode", "Resolution"}));
   ASSERT_EQ(uni_->EnumOptions("PaperSize", &list, &n), S_OK);
   EXPECT_EQ(List(list, n), (std::vector<std::string>{"A4", "A5", "B5", "LETTER", "LEGAL", "EXECUTIVE", "ENV_10",
-                                                     "CUSTOMSIZE"}));
+                                                     "A3", "TABLOID", "CUSTOMSIZE"}));
   EXPECT_EQ(uni_->EnumOptions("PageSize", &list, &n), E_INVALIDARG);
   EXPECT_EQ(Option(uni_, nullptr, "Duplex"), "NONE");
   EXPECT_EQ(Option(uni_, nullptr, "Resolution"), "Option1");
@@ -258,7 +258,7 @@ TEST_F(PsHelperTest, EnumeratesThePpdAndTheCoreFeatures) {
                                                      "%PagePerSheet", "%CustomPageSize"}));
   ASSERT_EQ(ps_->EnumOptions("PageSize", &list, &n), S_OK);
   EXPECT_EQ(List(list, n), (std::vector<std::string>{"A4", "A5", "B5", "Letter", "Legal", "Executive", "Env10",
-                                                     "CustomPageSize"}));
+                                                     "A3", "Tabloid", "CustomPageSize"}));
   ASSERT_EQ(ps_->EnumOptions("Duplex", &list, &n), S_OK);
   EXPECT_EQ(List(list, n), (std::vector<std::string>{"None", "DuplexNoTumble", "DuplexTumble"}));
   EXPECT_EQ(ps_->EnumOptions("PageRegion", &list, &n), E_INVALIDARG);
@@ -334,7 +334,7 @@ TEST_F(PsHelperTest, AnswersAttributesWithTheirTypesAndSizes) {
   EXPECT_EQ(rect[2], 205669);
   EXPECT_EQ(rect[3], 4233);
   EXPECT_EQ(option("PageSize", "CustomPageSize", "PaperDimension").hr, E_INVALIDARG);
-  EXPECT_EQ(option("PageSize", "A3", "DisplayName").hr, E_INVALIDARG);
+  EXPECT_EQ(option("PageSize", "A2", "DisplayName").hr, E_INVALIDARG);
   EXPECT_EQ(option("Duplex", "None", "PaperDimension").hr, E_INVALIDARG);
 
   Answer color = global("ColorDevice");

@@ -511,9 +511,9 @@ TEST_F(VelctlTool, DevmodeAsTheCoreDriverMakesIt) {
 TEST_F(VelctlTool, CapabilitiesAsAnApplicationSeesThem) {
   const ToolRun all = Tool("capabilities Corvus");
   ASSERT_EQ(all.exit_code, 0) << all.out;
-  EXPECT_TRUE(Has(all.out, "DC_PAPERS: 8\n  9\n  11\n  13\n  1\n")) << all.out;
-  EXPECT_TRUE(Has(all.out, "DC_PAPERNAMES: 8\n  A4 (210 x 297 mm)\n")) << all.out;
-  EXPECT_TRUE(Has(all.out, "DC_MAXEXTENT: 2159 x 3556\n")) << all.out;
+  EXPECT_TRUE(Has(all.out, "DC_PAPERS: 10\n  9\n  11\n  13\n  1\n")) << all.out;
+  EXPECT_TRUE(Has(all.out, "DC_PAPERNAMES: 10\n  A4 (210 x 297 mm)\n")) << all.out;
+  EXPECT_TRUE(Has(all.out, "DC_MAXEXTENT: 2969 x 4318\n")) << all.out;
   EXPECT_TRUE(Has(all.out, "DC_ORIENTATION: 90\n")) << all.out;
   const ToolRun bins = Tool("capabilities Corvus --cap binnames");
   ASSERT_EQ(bins.exit_code, 0) << bins.out;

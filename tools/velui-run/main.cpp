@@ -166,8 +166,9 @@ const velcli::Tool kTool{
     .options = kToolOptions,
     .commands = kCommands,
     .notes = "Script verbs, one a line (# starts a comment): tab N, select ID TEXT, click ID,\n"
-             "menu ID ENTRY (the control's menu opened, by a press of a push button or a right\n"
-             "click, and ENTRY picked by its text or command id; a grayed entry fails the step),\n"
+             "menu ID ENTRY (the control's menu opened, by a press of a push button, the focus on a\n"
+             "read-only field or a right click, and ENTRY picked by its text or command id; a\n"
+             "grayed entry fails the step),\n"
              "type ID TEXT, key NAME [shift|ctrl|alt...], answer ok|cancel|yes|no|retry|ignore|abort\n"
              "(the next message box), wait MS, snap NAME, ok, cancel, apply; click ID X Y (at a\n"
              "point of the control), dclick ID, rclick ID, hover ID; file PATH|cancel,\n"

@@ -115,6 +115,13 @@ bool IsPushButton(HWND control) {
   return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW;
 }
 
+// A read-only field, such as a summary that opens its menu when clicked.
+bool IsReadOnlyEdit(HWND control) {
+  WCHAR name[32] = {};
+  GetClassNameW(control, name, 32);
+  return std::u16string_view(name) == u"Edit" && (GetWindowLongPtrW(control, GWL_STYLE) & ES_READONLY);
+}
+
 bool IsComboBox(HWND control) {
   WCHAR name[32] = {};
   GetClassNameW(control, name, 32);
@@ -261,6 +268,10 @@ bool SheetDriver::Work(const Step& step, HWND front, bool sheet) {
         SetFocus(target);
         drive::PumpUntilIdle();
         drive::Key(VK_SPACE);
+      } else if (IsReadOnlyEdit(target)) {
+        // A summary opens its menu when it gets the focus.
+        SetFocus(target);
+        drive::PumpUntilIdle();
       } else {
         drive::RightClick(target);
       }

@@ -28,6 +28,10 @@ const char kPaperRules[] =
     "*ConstraintsArray: TestHiddenMenu\n{\n"
     "    *Constraint: LIST(TestPaperRules.NoMenu, SILENTCHANGE, InputBin.Auto)\n"
     "    *Constraint: LIST(TestPaperMenu, HIDE, NONE)\n}\n"
+    // The sample's paper menu binds its own feature to the entry.
+    "*ConstraintsArray: TestHiddenSampleMenu\n{\n"
+    "    *Constraint: LIST(TestPaperRules.NoMenu, SILENTCHANGE, InputBin.Auto)\n"
+    "    *Constraint: LIST(PaperInDeviceMenu, HIDE, NONE)\n}\n"
     "*ConstraintsArray: TestHiddenType\n{\n"
     "    *Constraint: LIST(TestPaperRules.On, SILENTCHANGE, InputBin.Auto)\n"
     "    *Constraint: LIST(PaperType.Recycled, HIDE, NONE)\n}\n"

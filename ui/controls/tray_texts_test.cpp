@@ -93,7 +93,7 @@ TEST_F(TrayTextsTest, DirectionTypeAndColourTexts) {
       {"LR", "PaperType_Tray1", "Label", false, u""},
       {"LR", "PaperColor_Tray1", "Yellow", true, u"Yellow"},
       {"LR", "PaperColor_Tray1", "Custom01", true, u"Blue Card"},
-      {"LR", "PaperColor_Tray1", "Auto", false, u""},
+      {"LR", "PaperColor_Tray1", "Auto", true, u"Auto"},
   };
   for (const Case& c : cases) {
     Report("pfsst_FeedDirection", c.feedDirection);

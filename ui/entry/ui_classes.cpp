@@ -2,6 +2,7 @@
 
 #include "accounting_registration.h"
 #include "feature_registration.h"
+#include "paperout_registration.h"
 #include "sp_registration.h"
 #include "tab_registration.h"
 
@@ -12,6 +13,7 @@ void RegisterUiClasses() {
   Qvpf::RegisterFeatureControls();
   Qvpf::RegisterSpecialPagesClasses();
   Qvpf::RegisterAccountingClasses();
+  Qvpf::RegisterPaperOutputClasses();
 }
 
 }  // namespace velui

@@ -138,7 +138,7 @@ TEST_F(UiCoreTest, PrinterEvents) {
   DWORD papers = 0;
   EXPECT_TRUE(Qvpf::GetPrinterDataDword(*printer_, u"DriverSettings\\Capabilities\\DC_PAPERS_LONGTIME", u"Result",
                                         &papers));
-  EXPECT_EQ(papers, 8u);
+  EXPECT_EQ(papers, 10u);
   EXPECT_TRUE(Qvpf::GetPrinterDataBinary(*printer_, u"DriverSettings\\Capabilities\\DC_PAPERS_LONGTIME",
                                          u"UpdateTime", &read));
   EXPECT_EQ(read.size(), 8u);
@@ -230,8 +230,8 @@ TEST_F(UiCoreTest, StoredAnswersAreUsedOnlyWhenTheyHoldTogether) {
   auto again = velwin::coredriver::UiCore::Load(*printer_);
   ASSERT_NE(again, nullptr);
   std::fill(codes.begin(), codes.end(), 0xEEEE);
-  EXPECT_EQ(again->DeviceCapabilities(DC_PAPERS, codes.data(), nullptr, 0), 8u);
-  EXPECT_EQ(codes[8], 0xEEEE);
+  EXPECT_EQ(again->DeviceCapabilities(DC_PAPERS, codes.data(), nullptr, 0), 10u);
+  EXPECT_EQ(codes[10], 0xEEEE);
 }
 
 TEST_F(UiCoreTest, DocumentPropertiesOfAnApplication) {

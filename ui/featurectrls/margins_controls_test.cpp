@@ -195,7 +195,7 @@ TEST_F(MarginsControlsTest, EntryPaperSizes) {
   std::vector<std::string> listed;
   for (unsigned i = 0; i < info->GetOptionCount(); ++i)
     if (info->GetOptionState(i) != kDisplayHidden) listed.push_back(info->GetOptionKeyword(i));
-  EXPECT_EQ(listed, (std::vector<std::string>{"NotDefined", "B5", "Letter", "Legal", "Executive", "Env10"}))
+  EXPECT_EQ(listed, (std::vector<std::string>{"NotDefined", "B5", "Letter", "Legal", "Executive", "Env10", "A3", "Tabloid"}))
       << "A4 is entry 1's, A5 entry 2's";
 
   auto pick = [&](const std::u16string& name) {

@@ -1,32 +1,16 @@
 #include "paper_size_combo.h"
 
-#include <array>
-
-#include "description/text/pattern_fill.h"
+#include "paper_menus.h"
 #include "poster_controls.h"
 #include "velwin/controls.h"
 #include "velwin/utf.h"
 
 namespace Qvpf {
-namespace {
-
-constexpr size_t kCustomTextMax = 255;
-
-// Tenths of a millimetre to whole millimetres, toward zero.
-std::u16string Millimetres(IDataMgr* data, const char* feature) {
-  int value = 0;
-  if (FAILED(data->GetOptionInt(feature, &value))) value = 0;
-  return velwin::ToUtf16(std::to_string(value / 10));
-}
-
-}  // namespace
 
 std::u16string CDspInfo_PaperSize::GetOptionDisplayName(unsigned index) {
   const std::u16string shown = CDspInfo_Select::GetOptionDisplayName(index);
   if (GetOptionKeyword(index) != "SpecifySize") return shown;
-  const std::array<std::u16string, 2> size = {Millimetres(data_, "CustomPageWidth"),
-                                              Millimetres(data_, "CustomPageLength")};
-  customText_ = Qvps::FillPattern(shown, Qvps::PatternInsert::kString, size, kCustomTextMax);
+  customText_ = FillCustomSizeText(data_, shown);
   return customText_;
 }
 

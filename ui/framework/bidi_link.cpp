@@ -13,10 +13,14 @@ bool IsBidiCommunicationOn(IDataMgr* data) {
   return SUCCEEDED(data->GetOption(feature, &value)) && value == "On";
 }
 
-void CBidiADCInitializer::Run() {
-  CBidiExe::StoreMonitorSettings({data_->GetPrinter(), u"Printer Bidi"}, data_, 10);
+void LaunchPrinterStatusProgram(IDataMgr* data) {
+  CBidiExe::StoreMonitorSettings({data->GetPrinter(), u"Printer Bidi"}, data, 10);
+  RunPrinterStatusProgram(data, false);
+}
+
+void RunPrinterStatusProgram(IDataMgr* data, bool update) {
   CBidiExe program;
-  if (program.Prepare(data_)) program.Run(false);
+  if (program.Prepare(data)) program.Run(update);
 }
 
 }  // namespace Qvpf

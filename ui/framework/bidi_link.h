@@ -11,14 +11,11 @@ namespace Qvpf {
 // is "On".
 bool IsBidiCommunicationOn(IDataMgr* data);
 
-// Starts the printer's status program once its settings are stored.
-class CBidiADCInitializer {
- public:
-  explicit CBidiADCInitializer(IDataMgr* data) : data_(data) {}
-  void Run();
-
- private:
-  IDataMgr* data_;
-};
+// Stores the status program's settings under the printer's "Printer Bidi"
+// key and starts it with the printer's name; nothing starts without a
+// program.
+void LaunchPrinterStatusProgram(IDataMgr* data);
+// Starts the status program, with the update switch (" -u") when asked.
+void RunPrinterStatusProgram(IDataMgr* data, bool update);
 
 }  // namespace Qvpf

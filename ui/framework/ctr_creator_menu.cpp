@@ -7,6 +7,7 @@
 
 #include "menu_entry.h"
 #include "menu_paper_in_device.h"
+#include "paper_menus.h"
 
 namespace Qvpf {
 namespace {
@@ -31,11 +32,11 @@ constexpr CCtrCreator::MenuMaker kEntryNotBuilt = nullptr;
 const CCtrCreator::MenuRow kMenuRows[] = {
     {26, {"MN_CoverSelectPaper", "MN_BackCoverSelectPaper", "MN_InsertSelectPaper", "MN_ExceptionSelectPaper"},
      "CMenu_SPSelectPaper", kEntryNotBuilt},
-    {27, {"MI_PaperSize"}, "CMenuItems_PaperSize", kEntryNotBuilt},
-    {27, {"MI_InputBin"}, "CMenuItems_InputBin", kEntryNotBuilt},
-    {27, {"MI_TransparencySeparators"}, "CMenuAction_TransparencySeparators", kEntryNotBuilt},
-    {27, {"MI_MixedSizeSettings"}, "CMenuAction_MixedSizeSettings", kEntryNotBuilt},
-    {27, {"MI_SeparatorsCovers"}, "CMenuAction_SeparatorsCovers", kEntryNotBuilt},
+    {27, {"MI_PaperSize"}, "CMenuItems_PaperSize", &Entry<CMenuItems_PaperSize>},
+    {27, {"MI_InputBin"}, "CMenuItems_InputBin", &Entry<CMenuItems_InputBin>},
+    {27, {"MI_TransparencySeparators"}, "CMenuAction_TransparencySeparators", &Entry<CMenuAction_TransparencySeparators>},
+    {27, {"MI_MixedSizeSettings"}, "CMenuAction_MixedSizeSettings", &Entry<CMenuAction_MixedSizeSettings>},
+    {27, {"MI_SeparatorsCovers"}, "CMenuAction_SeparatorsCovers", &Entry<CMenuAction_SeparatorsCovers>},
     {27, {"MI_PaperInDevice"}, "CMenuItems_PaperInDevice", &Entry<CMenuItems_PaperInDevice>},
     {27, {"MI_SPPaperInDevice", "MI_SPPaperInDevice2nd"}, "CMenuItems_SPPaperInDevice", kEntryNotBuilt},
     {27, {"MI_SPNoChange"}, "CMenuAction_SPNoChange", kEntryNotBuilt},

@@ -717,11 +717,11 @@ TEST_F(CtrCreatorTableTest, NamedMenuEntriesFirstThenTheirTypesEntry) {
        {"MN_CoverSelectPaper", "MN_BackCoverSelectPaper", "MN_InsertSelectPaper", "MN_ExceptionSelectPaper"},
        "CMenu_SPSelectPaper",
        false},
-      {27, {"MI_PaperSize"}, "CMenuItems_PaperSize", false},
-      {27, {"MI_InputBin"}, "CMenuItems_InputBin", false},
-      {27, {"MI_TransparencySeparators"}, "CMenuAction_TransparencySeparators", false},
-      {27, {"MI_MixedSizeSettings"}, "CMenuAction_MixedSizeSettings", false},
-      {27, {"MI_SeparatorsCovers"}, "CMenuAction_SeparatorsCovers", false},
+      {27, {"MI_PaperSize"}, "CMenuItems_PaperSize", true},
+      {27, {"MI_InputBin"}, "CMenuItems_InputBin", true},
+      {27, {"MI_TransparencySeparators"}, "CMenuAction_TransparencySeparators", true},
+      {27, {"MI_MixedSizeSettings"}, "CMenuAction_MixedSizeSettings", true},
+      {27, {"MI_SeparatorsCovers"}, "CMenuAction_SeparatorsCovers", true},
       {27, {"MI_PaperInDevice"}, "CMenuItems_PaperInDevice", true},
       {27, {"MI_SPPaperInDevice", "MI_SPPaperInDevice2nd"}, "CMenuItems_SPPaperInDevice", false},
       {27, {"MI_SPNoChange"}, "CMenuAction_SPNoChange", false},
@@ -759,7 +759,9 @@ TEST_F(CtrCreatorTableTest, NamedMenuEntriesFirstThenTheirTypesEntry) {
       const std::string name(view);
       auto named = creator.CreateNamedMenuEntry(dialog_, row.type, name, 1);
       if (row.built) {
-        EXPECT_TRUE(named && typeid(*named) == typeid(CMenuItems_PaperInDevice)) << name;
+        // The class the row names, demangled names aside.
+        ASSERT_TRUE(named) << name;
+        EXPECT_NE(std::string(typeid(*named).name()).find(std::string(row.className)), std::string::npos) << name;
         continue;
       }
       EXPECT_EQ(named, nullptr) << name << ": " << row.className << " is not built";

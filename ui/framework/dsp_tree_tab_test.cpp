@@ -28,11 +28,11 @@ const char kTree[] =
     "*Feature: TestStaple\n{\n    *OEMDataType: TEMPORARY\n    *InputType: PickOne\n    *DataType: BYTE\n"
     "    *DefaultOption: Off\n    *Option: Off\n    {\n        *rcNameID: RESDLL.StringRes.2630\n    }\n"
     "    *Option: On\n    {\n        *rcNameID: RESDLL.StringRes.2631\n    }\n}\n"
-    "*Feature: Defaults\n{\n    *rcNameID: RESDLL.StringRes.3044\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *Action: Reset\n"
+    "*Feature: Defaults\n{\n    *rcNameID: RESDLL.StringRes.63444\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *Action: Reset\n"
     "    *DefaultOption: On\n    *Option: On\n}\n"
-    "*Tab: TAB_T092_Advanced\n{\n    *rcNameID: RESDLL.StringRes.3040\n"
-    "    *Tree: TV_T092_Advanced\n    {\n        *rcNameID: RESDLL.StringRes.3041\n"
-    "        *Node: ND_T092_Paper\n        {\n            *rcNameID: RESDLL.StringRes.3042\n"
+    "*Tab: TAB_T092_Advanced\n{\n    *rcNameID: RESDLL.StringRes.63440\n"
+    "    *Tree: TV_T092_Advanced\n    {\n        *rcNameID: RESDLL.StringRes.63441\n"
+    "        *Node: ND_T092_Paper\n        {\n            *rcNameID: RESDLL.StringRes.63442\n"
     "            *Node: ND_T092_PaperSize\n            {\n                *Feature: PaperSize\n            }\n"
     "            *Node: ND_T092_Count\n            {\n                *Feature: TestCount\n            }\n"
     "        }\n"
@@ -65,7 +65,7 @@ const char kTree[] =
     "*Tab: TAB_T096_Gone\n{\n    *Tree: TV_T096_Gone\n    {\n"
     "        *Node: ND_T096_Open\n        {\n            *Feature: TestOpenGone\n        }\n    }\n}\n"
     "*Tab: TAB_T093_Detail\n{\n    *Tree: TV_T093_Detail\n    {\n"
-    "        *Node: ND_T007_Detail\n        {\n            *rcNameID: RESDLL.StringRes.3043\n        }\n"
+    "        *Node: ND_T007_Detail\n        {\n            *rcNameID: RESDLL.StringRes.63443\n        }\n"
     "    }\n}\n";
 
 // The advanced page's own first activation, counted.

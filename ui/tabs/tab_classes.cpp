@@ -9,7 +9,7 @@ LRESULT CTabPaperOutput::OnInitDialog(CMsgInfo* record) {
   if (!CDspTab::OnInitDialog(record)) return 0;
   if (!IsBidiCommunicationOn(data_)) return 1;
   std::string set;
-  if (SUCCEEDED(data_->GetOption("pfsst_FeatureSet", &set)) && set == "BV") bidi_.Run();
+  if (SUCCEEDED(data_->GetOption("pfsst_FeatureSet", &set)) && set == "BV") LaunchPrinterStatusProgram(data_);
   return 1;
 }
 

@@ -16,15 +16,12 @@ namespace Qvpf {
 class CTabPaperOutput : public CDspTab {
  public:
   CTabPaperOutput(CSystemUIInfo* context, IDataMgr* data, std::string layoutName, bool permission)
-      : CDspTab(context, data, std::move(layoutName), permission), bidi_(data) {}
+      : CDspTab(context, data, std::move(layoutName), permission) {}
   LRESULT OnInitDialog(CMsgInfo* record) override;
   LRESULT OnApply(CMsgInfo* record) override;
   // The controls first, then the job type's entries; a failed check
   // refreshes the page to show what its dialog changed.
   bool ValidateOnApply(CMsgInfo* record) override;
-
- private:
-  CBidiADCInitializer bidi_;
 };
 
 class CTabBasic : public CTabPaperOutput {

@@ -247,8 +247,8 @@ TEST_F(SampleGeometryTest, TheSamplePapersUnderBothCores) {
     BuildManager(gpd);
     std::vector<std::string> options;
     ASSERT_EQ(mgr_->EnumOptions("PaperSize", &options, 0), S_OK);
-    EXPECT_EQ(options, (std::vector<std::string>{"A4", "A5", "B5", "Letter", "Legal", "Executive", "Env10",
-                                                 "SpecifySize"}))
+    EXPECT_EQ(options, (std::vector<std::string>{"A4", "A5", "B5", "Letter", "Legal", "Executive", "Env10", "A3",
+                                                 "Tabloid", "SpecifySize"}))
         << "gpd " << gpd;
     for (const auto& c : cases) {
       if (c.gpd != gpd) continue;

@@ -107,7 +107,7 @@ class SampleModelTest : public velwin::testing::SysRootTest {
 
     auto* core = new FakeCoreModel;
     core->Add("Orientation", {"PORTRAIT", "LANDSCAPE_CC90"});
-    core->Add("PaperSize", {"A4", "A5", "B5", "LETTER", "LEGAL", "EXECUTIVE", "ENV_10", "CUSTOMSIZE"});
+    core->Add("PaperSize", {"A4", "A5", "B5", "LETTER", "LEGAL", "EXECUTIVE", "ENV_10", "A3", "TABLOID", "CUSTOMSIZE"});
     core->Add("Duplex", {"NONE", "VERTICAL", "HORIZONTAL"});
     core->Add("InputBin", {"AUTO", "UPPER", "LOWER", "MIDDLE", "MANUAL"});
     NextSampleCore() = core;

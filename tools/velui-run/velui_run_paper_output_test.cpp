@@ -1,0 +1,104 @@
+// The paper/output tab as a user meets it through velui-run: the paper and
+// finishing menus its summary buttons open, what a pick there keeps in the
+// preferences and what the trays report in the tray entries.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sheet_fixture.h"
+
+namespace {
+
+class VeluiRunPaperOutput : public velui_run_test::SampleSheetFixture {
+ protected:
+  // The journal's record of the menu that was shown.
+  std::string MenuLine() {
+    const std::string journal = Read("journal.txt");
+    const size_t at = journal.find("menu shown: ");
+    if (at == std::string::npos) return journal;
+    return journal.substr(at, journal.find('\n', at) - at);
+  }
+  std::string Features() { return Tool("features Corvus").out; }
+};
+
+// Paper/output tab ids: paper summary 23401 and its button 23402, finishing
+// summary 23403 and its button 23404.
+
+// The paper menu: the sizes with one separator before the custom size, the
+// trays, colours, types and the dialog entries; a size picked there is the
+// preferences' after OK, read by another process.
+TEST_F(VeluiRunPaperOutput, APaperPickedFromTheMenuIsKept) {
+  const auto run = Sheet("tab 1\nmenu 23402 A5 (148 x 210 mm)\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const std::string menu = MenuLine();
+  // The first entry is padded to the width of the field below the menu.
+  EXPECT_TRUE(Has(menu, "menu shown: &A4 (210 x 297 mm) ")) << menu;
+  EXPECT_TRUE(Has(menu, " | &A5 (148 x 210 mm) | ")) << menu;
+  EXPECT_TRUE(Has(menu, " | &Envelope #10 (4.125 x 9.5\") | &A3 (297 x 420 mm) | &Tabloid (11 x 17\") | - | "
+                        "&Custom Size | - | "))
+      << menu;
+  EXPECT_TRUE(Has(menu, " | &Auto Select | &Tray 1 | ")) << menu;
+  EXPECT_TRUE(Has(menu, " | &Mixed Paper Sizes | &Covers and Separators | &Transparency Separators -> "
+                        "picked &A5 (148 x 210 mm)"))
+      << menu;
+  EXPECT_TRUE(Has(Features(), "\nPaperSize = A5\n"));
+}
+
+// A tray that reports its paper carries it in its entry; the automatic
+// choice and the bypass tray never do.
+TEST_F(VeluiRunPaperOutput, TrayEntriesCarryWhatTheTraysReport) {
+  ASSERT_EQ(Tool("set Corvus --save device PaperSize_Tray1=A4 PaperDirection_Tray1=SEF PaperType_Tray1=Plain "
+                 "PaperColor_Tray1=White")
+                .exit_code,
+            0);
+  const auto run = Sheet("tab 1\nmenu 23402 Tray 1 - A4, SEF, Plain, White\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(MenuLine(), " | &Auto Select | &Tray 1 - A4, SEF, Plain, White | ")) << MenuLine();
+  EXPECT_TRUE(Has(Features(), "\nInputBin = Tray1\n"));
+}
+
+// The focus on the paper summary opens the same menu; the summary's lines
+// follow the pick.
+TEST_F(VeluiRunPaperOutput, TheSummaryOpensItsMenu) {
+  const auto run = Sheet("tab 1\nsnap before\nmenu 23401 A3 (297 x 420 mm)\nsnap after\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(MenuLine(), "-> picked &A3 (297 x 420 mm)")) << MenuLine();
+  EXPECT_TRUE(Has(Read("before.txt"), "\"Paper Size: A4 (210 x 297 mm)\r\nPaper Color: Auto\r\nPaper Type: Plain\""))
+      << Read("before.txt");
+  EXPECT_TRUE(Has(Read("after.txt"), "\"Paper Size: A3 (297 x 420 mm)\r\n")) << Read("after.txt");
+  EXPECT_TRUE(Has(Features(), "\nPaperSize = A3\n"));
+}
+
+// The mixed paper sizes dialog from the paper menu: the partner and the
+// information text; OK keeps mixed sizes on (the summary names the
+// partner), Cancel gives them back.
+TEST_F(VeluiRunPaperOutput, MixedPaperSizesDialog) {
+  const auto run = Sheet("tab 1\nmenu 23402 Mixed Paper Sizes\nsnap mixoff\nclick 23431\nsnap mixon\nok\n"
+                         "snap tab\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_TRUE(Has(SnapLine("mixoff", 23431), "checked=0")) << Read("mixoff.txt");
+  EXPECT_TRUE(Has(SnapLine("mixon", 23431), "checked=1")) << Read("mixon.txt");
+  EXPECT_TRUE(Has(SnapLine("mixon", 23432), "\"A3 (297 x 420 mm)\"")) << Read("mixon.txt");
+  EXPECT_TRUE(Has(SnapLine("mixon", 23436), "\"Pages of both sizes are printed as they are.\"")) << Read("mixon.txt");
+  EXPECT_TRUE(Has(Read("tab.txt"), "\r\nMixed Paper Sizes: A3 (297 x 420 mm)\r\n")) << Read("tab.txt");
+
+  const auto cancel = Sheet("tab 1\nmenu 23402 Mixed Paper Sizes\nclick 23431\ncancel\nsnap tab\nok\n");
+  ASSERT_EQ(cancel.exit_code, 0) << cancel.out << Read("journal.txt");
+  EXPECT_FALSE(Has(Read("tab.txt"), "Mixed Paper Sizes:")) << Read("tab.txt");
+}
+
+// The finishing menu lists staples, punches and folds and the folding and
+// booklet dialogs; with a finisher installed, a staple picked there is the preferences' and the
+// finishing summary's.
+TEST_F(VeluiRunPaperOutput, FinishingMenu) {
+  ASSERT_EQ(Tool("set Corvus --save device Finisher=BFinisher").exit_code, 0);
+  const auto run = Sheet("tab 1\nmenu 23404 Two Staples\nsnap tab\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  const std::string menu = MenuLine();
+  EXPECT_TRUE(Has(menu, " | &Top Left | &Two Staples | - | &Off | &2 Holes | ")) << menu;
+  EXPECT_TRUE(Has(menu, " | - | &Folding | &Booklet Finishing -> picked &Two Staples")) << menu;
+  EXPECT_TRUE(Has(Read("tab.txt"), "\"Two Staples:\r\n")) << Read("tab.txt");
+  EXPECT_TRUE(Has(Features(), "\nStapleInMenu = Staple2\n"));
+}
+
+}  // namespace

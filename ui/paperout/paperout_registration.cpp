@@ -1,0 +1,33 @@
+#include "paperout_registration.h"
+
+#include <mutex>
+
+#include "ctr_creator.h"
+#include "dsp_creator.h"
+#include "finisher_pictures.h"
+#include "mixed_size.h"
+#include "printer_status.h"
+#include "summaries.h"
+
+namespace Qvpf {
+
+void RegisterPaperOutputClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    CDspCreator::RegisterDialog("CDlgMixedSizeSettings", &CDspCreator::MakeTab<CDlgMixedSizeSettings>);
+    CCtrCreator::RegisterControl("TXT_D010_MixPageSize", &CCtrCreator::MakeControl<CStaticText_MixPageSize>);
+    CCtrCreator::RegisterControl("TXT_D010_MixSizeInfo", &CCtrCreator::MakeControl<CStaticText_MixPageInfo>);
+    for (const char* name : {"EDT_T003_PaperSummary", "EDT_D007_PaperSummary", "EDT_D009_PaperSummary"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CEditBox_PaperSummary>);
+    CCtrCreator::RegisterControl("BMP_T003_SelectFinishingA",
+                                 &CCtrCreator::MakeControl<CBitmapCtrl_FinisherSummaryA>);
+    CCtrCreator::RegisterControl("BMP_T003_SelectFinishingB",
+                                 &CCtrCreator::MakeControl<CBitmapCtrl_FinisherSummaryB>);
+    for (const char* name : {"BTN_T003_InvokeEWS", "BTN_T013_InvokeEWS", "BTN_T016_InvokeEWS"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CButton_PrinterStatus>);
+    CCtrCreator::RegisterControl("BTN_D029_ExecuteWebSite", &CCtrCreator::MakeControl<CButton_ExecuteWebSite>);
+    CCtrCreator::RegisterControl("EDT_T003_FinishingSummary", &CCtrCreator::MakeControl<CEditBox_FinishingSummary>);
+  });
+}
+
+}  // namespace Qvpf
