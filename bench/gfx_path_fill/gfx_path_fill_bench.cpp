@@ -2,8 +2,9 @@
 // from 2,500 to 40,000, in four kinds: the same square N times, the same
 // bow-tie N times (every copy crosses every other at one point), squares
 // and triangles at random places over the page (each spot under about ten
-// of them), and rings of triangles around one centre. The time per edge
-// should stay flat as N grows; the table at the end gives it.
+// of them), and rings of triangles around one centre; each by the filler
+// as it chooses its ways and, at the smaller counts, by its walks alone
+// (the reference of the data model). The table at the end gives the times.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,10 +13,12 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench_timing.h"
 #include "Imager/Path/img_path.h"
+#include "Imager/Path/outline_fill.h"
 #include "Imager/Path/testing/raster_page.h"
 
 namespace {
@@ -50,10 +53,10 @@ std::vector<Figure> Figures(int kind, int count) {
   return out;
 }
 
-std::map<std::pair<int, int>, std::vector<double>> g_seconds;  // (kind, count) -> seconds per fill
+std::map<std::tuple<int, int, int>, std::vector<double>> g_seconds;  // (kind, count, walks) -> seconds
 
 void BM_Fill(benchmark::State& state) {
-  const int kind = int(state.range(0)), count = int(state.range(1));
+  const int kind = int(state.range(0)), count = int(state.range(1)), walks = int(state.range(2));
   const std::vector<Figure> figures = Figures(kind, count);
   velgfx::testing::RasterPage page(kWidth, kHeight, 256u << 20);
   page.record = false;
@@ -67,8 +70,14 @@ void BM_Fill(benchmark::State& state) {
       IMG_Path_MoveTo(path, f.data(), int32_t(f.size()), 0);
       IMG_Path_Close(path);
     }
+    // The outline filler as the path's fill calls it (the outline is no
+    // rectangle), with the ways asked for.
     const auto t0 = std::chrono::steady_clock::now();
-    const int32_t r = IMG_Path_Fill_NOTRANSFORM(path, page.context(), page.pi(), page.filter(), &page.gc());
+    IMG_EdgeTable table;
+    table.ways = walks ? IMG_FillWays::kWalks : IMG_FillWays::kBySize;
+    int32_t r = IMG_OutlineFill_BuildEdges(0, path->buffer, &page.gc(), page.context(), page.pi(), &table);
+    if (r == 0) r = IMG_OutlineFill_Fill(&page.gc(), page.context(), page.pi(), 0, &table);
+    IMG_OutlineFill_FreeBands(page.context(), &table);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     IMG_Path_Destroy(path);
     if (r != 0) {
@@ -77,7 +86,7 @@ void BM_Fill(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(page.pixels().data());
   }
-  g_seconds[{kind, count}].push_back(seconds / double(state.iterations()));
+  g_seconds[{kind, count, walks}].push_back(seconds / double(state.iterations()));
 }
 
 }  // namespace
@@ -85,18 +94,24 @@ void BM_Fill(benchmark::State& state) {
 int main(int argc, char** argv) {
   for (int kind = 0; kind < 4; ++kind)
     for (int count : {2500, 5000, 10000, 20000, 40000})
-      benchmark::RegisterBenchmark((std::string(kKinds[kind]) + "/" + std::to_string(count)).c_str(), BM_Fill)
-          ->Args({kind, count})
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(1);
+      for (int walks : {0, 1}) {
+        if (walks && count > 5000) continue;
+        benchmark::RegisterBenchmark(
+            (std::string(kKinds[kind]) + (walks ? "/walks/" : "/") + std::to_string(count)).c_str(), BM_Fill)
+            ->Args({kind, count, walks})
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+      }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("\n| sub-paths | kind | ms | microseconds a sub-path |\n|---:|---|---:|---:|\n");
+  std::printf("\n| sub-paths | kind | ways | ms | microseconds a sub-path |\n|---:|---|---|---:|---:|\n");
   for (const auto& [key, runs] : g_seconds) {
+    const auto [kind, count, walks] = key;
     const double s = vel_bench::mean(runs);
-    std::printf("| %d | %s | %.1f | %.3f |\n", key.second, kKinds[key.first], s * 1000, s * 1e6 / key.second);
+    std::printf("| %d | %s | %s | %.1f | %.3f |\n", count, kKinds[kind], walks ? "walks" : "chosen", s * 1000,
+                s * 1e6 / count);
   }
   return 0;
 }
