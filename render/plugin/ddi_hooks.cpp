@@ -4,6 +4,7 @@
 
 #include "escape_base.h"
 #include "escape_stream_data.h"
+#include "exports/key_material.h"
 #include "hybrid_mng.h"
 #include "oem_pdev.h"
 #include "plugin_trace.h"
@@ -146,6 +147,13 @@ BOOL APIENTRY OEMStartDoc(SURFOBJ* surface, LPWSTR docName, DWORD jobId) {
       pdev->documentState = 3;
       if (!pdev->createdJob) CEscapeStreamData().Process(devobj, jobId, surface);
     }
+  }
+  // Every job this device context prints goes out behind a header with
+  // the job's key wrapped for the device: without a key that wraps, the
+  // job is refused here, before its first page, not at a drawing call.
+  if (jobId != 0 && !pdev->createdJob && !CreateJobKeyMaterial(DevicePublicKey())) {
+    SetLastError(kNoDeviceKeyError);
+    return FALSE;
   }
   const BOOL result = handler->IsLoaded() ? handler->Entries().IF_OEM_DrvStartDoc(surface, docName, jobId) : FALSE;
   if (jobId != 0 && !CHybridMng::Instance().GetPrinterHandler(devobj->hPrinter))

@@ -54,6 +54,21 @@ TEST_F(VelddmClient, ChangesReachTheStoredSettingsVelctlReads) {
   EXPECT_EQ(run.out, "16 1\n");
 }
 
+// A printer just installed: nothing has stored its settings yet. Its
+// session answers from the driver's, and a saved change becomes the
+// printer's own.
+TEST_F(VelddmClient, AFreshPrinterAnswers) {
+  ASSERT_EQ(Admin("printer add Fresh --driver 'VEL Corvus C40' --port FILE:"), 0);
+  ToolRun run = Client("get Fresh 16 259");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.out, "16 1\n259 \"VEL Corvus C40\"\n");
+  run = Client("set Fresh 16=3");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.out, "saved 1\n");
+  EXPECT_EQ(Client("get Fresh 16").out, "16 3\n");
+  EXPECT_EQ(Client("get Corvus 16").out, "16 1\n") << "the other printer keeps its own";
+}
+
 TEST_F(VelddmClient, EverySettingReadsAsVelctlShowsIt) {
   const ToolRun all = Client("get Corvus");
   ASSERT_EQ(all.exit_code, 0) << all.out;

@@ -28,17 +28,23 @@ void WriteRebuiltFonts(const pxl_testing::Result& r, const std::string& name, co
 
 // A PCL XL job read by the tests' independent reader in format mode (so
 // that jobs of other writers decode too), drawn at the session's
-// resolution.
+// resolution. Each page is written as it ends and dropped, so a job of many
+// pages holds one page's picture at a time.
 int32_t DecodePclXl(std::span<const uint8_t> job, const std::string& name, const std::string& folder) {
-  const pxl_testing::Result r = pxl_testing::ReadPclXl(job, pxl_testing::Options{});
+  std::string failed;
+  pxl_testing::PageReceiver receiver;
+  receiver.page = [&](const pxl_testing::Page& page, size_t number) {
+    const std::string path = folder + "/page-" + std::to_string(number) + ".png";
+    if (pxl_testing::WritePagePng(page, path)) return true;
+    failed = "cannot write " + path;
+    return false;
+  };
+  const pxl_testing::Result r = pxl_testing::ReadPclXl(job, pxl_testing::Options{}, receiver);
+  if (!failed.empty()) throw InputError(name, 0, failed);
   if (!r.ok()) throw InputError(name, 0, "PCL XL at byte " + std::to_string(r.error_offset) + ": " + r.error);
-  if (r.pages.empty()) throw InputError(name, 0, "the job holds no page to decode");
-  for (size_t i = 0; i < r.pages.size(); ++i) {
-    const std::string path = folder + "/page-" + std::to_string(i + 1) + ".png";
-    if (!pxl_testing::WritePagePng(r.pages[i], path)) throw InputError(name, 0, "cannot write " + path);
-  }
+  if (r.page_count == 0) throw InputError(name, 0, "the job holds no page to decode");
   WriteRebuiltFonts(r, name, folder);
-  return int32_t(r.pages.size());
+  return int32_t(r.page_count);
 }
 
 }  // namespace

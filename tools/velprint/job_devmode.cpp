@@ -51,4 +51,22 @@ std::vector<BYTE> BuildJobDevmode(velctl::PrinterSession& session, const velctl:
   return devmode;
 }
 
+void RequireFaxJob(velctl::PrinterSession& session) {
+  Qvpf::CDataMgr& data = session.Data();
+  auto reads = [&](const char* feature, const char* option) {
+    std::string value;
+    return data.GetOption(feature, &value) == S_OK && value == option;
+  };
+  std::string type;
+  data.GetOption("JobType", &type);
+  if (type != "Fax")
+    throw velctl::Failure("--fax sends a fax job, and the job is " + (type.empty() ? std::string("none") : type) +
+                          ": give JobType=Fax; nothing was printed");
+  // The driver's own rule: a fax job needs the fax unit or the kit that
+  // stands for it.
+  if (!reads("FaxModule", "True") && !reads("Tolkit2", "True"))
+    throw velctl::Failure("the printer has no fax unit (FaxModule is not True), so the driver would print the fax "
+                          "job as a plain one; nothing was printed");
+}
+
 }  // namespace velprint

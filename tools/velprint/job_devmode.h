@@ -16,4 +16,10 @@ namespace velprint {
 // velctl::Failure when a change is refused or no DEVMODE can be made.
 std::vector<BYTE> BuildJobDevmode(velctl::PrinterSession& session, const velctl::Changes& changes);
 
+// A job sent to fax numbers: it must be a fax job the printer can send.
+// Without the device's fax unit the driver prints a fax job as a plain one,
+// so the numbers would be dropped silently: throws velctl::Failure saying
+// why, before anything is printed.
+void RequireFaxJob(velctl::PrinterSession& session);
+
 }  // namespace velprint

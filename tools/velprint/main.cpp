@@ -138,7 +138,10 @@ int Print(const Invocation& in) {
   if (!numbers.empty() && in.Value("--ui-script"))
     throw Failure("--fax answers the recipient dialog; a --ui-script answers it itself: give one of them");
   if (auto file = in.Value("--ui-script")) ui.emplace(*file, in.Value("--ui-out").value_or("velprint-ui"));
-  if (!numbers.empty()) ui.emplace(numbers);
+  if (!numbers.empty()) {
+    velprint::RequireFaxJob(session);
+    ui.emplace(numbers);
+  }
 
   std::string why;
   std::unique_ptr<velprint::IPrintTarget> target = velprint::MakeDriverTarget(&why);

@@ -228,6 +228,40 @@ TEST_F(VelprintFax, WithoutTheFaxUnitAFaxJobPrintsAsANormalOne) {
   EXPECT_EQ(header.find("@FARE="), std::string::npos) << header;
 }
 
+// Numbers given for a job the driver would not send as a fax are refused
+// before anything prints: without the fax unit the driver prints a fax job
+// as a plain one and the numbers would be dropped.
+TEST_F(VelprintFax, NumbersForAJobThatCannotBeSentAreRefused) {
+  InstallFax("libvelfax.so", "*Feature: pfsst_OEM\r\n{\r\n    *DefaultOption: Tunmo\r\n}\r\n");
+  const struct {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"JobType=Fax --fax 123", "the printer has no fax unit (FaxModule is not True), so the driver would print the "
+                                "fax job as a plain one; nothing was printed"},
+      {"--fax 123", "--fax sends a fax job, and the job is NormalPrint: give JobType=Fax; nothing was printed"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = Print(c.args);
+    EXPECT_EQ(run.exit_code, 1) << c.args << "\n" << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << c.args << "\n" << run.out;
+    EXPECT_EQ(run.out.find("spooled job"), std::string::npos) << c.args << "\n" << run.out;
+  }
+  const ToolRun jobs = RunTool(Machine() + Bin() + "veladmin job list Corvus");
+  EXPECT_EQ(jobs.out, "no jobs\n");
+}
+
+// The fax unit is there but the fax library is not: the job fails at its
+// start saying so, and nothing prints.
+TEST_F(VelprintFax, AFaxJobWithoutTheFaxLibraryFailsSayingSo) {
+  InstallFax("libvelfaxex.so", kAllInOne);
+  fs::remove(root() / "c/Windows/System32/spool/drivers/x64/3/libvelfax.so");
+  const ToolRun run = Print("JobType=Fax --fax 123");
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+  EXPECT_NE(run.out.find("the fax library gave no recipients for the fax job"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("spooled job"), std::string::npos) << run.out;
+}
+
 TEST_F(VelprintFax, AnotherMakersLibraryWithTheCoverSheet) {
   InstallFax("libvelfaxex.so",
              "*SvFaxDLL: \"velfaxex.dll\"\r\n*CapSupport_ENABLE_FAX_COVER_SHEET: True\r\n"

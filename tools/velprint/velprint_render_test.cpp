@@ -184,8 +184,11 @@ TEST_F(VelprintRendered, NoDeviceKeyNoJobHeader) {
   Install("libvelrecmodule.so");
   const ToolRun run = Print(Write("doc.prn", "vel-print 1\npage\nrect 0 0 100 100\n"));
   EXPECT_EQ(run.exit_code, 1) << run.out;
-  EXPECT_NE(run.out.find("the page's start failed"), std::string::npos) << run.out;
-  EXPECT_TRUE(Has(Recorded(), "jcl kind=1 refused"));
+  // Refused when the document starts, before the render module starts it.
+  EXPECT_NE(run.out.find("the document's start failed: StartDocW: Key does not exist"), std::string::npos)
+      << run.out;
+  EXPECT_FALSE(Has(Recorded(), "DrvStartDoc"));
+  EXPECT_FALSE(Has(Recorded(), "jcl kind=1"));
 }
 
 TEST_F(VelprintRendered, AModuleThatCannotBeBoundFailsTheDocument) {

@@ -17,6 +17,7 @@
 #include "job_split.h"
 #include "jobheader/testing/pjl_checker.h"
 #include "printed_job_fixture.h"
+#include "velwin/sysroot.h"
 #include "sif/validate/sif_cmd_validator.h"
 #include "jobheader/testing/test_keys.h"
 #include "velwin/spooler.h"
@@ -377,16 +378,29 @@ TEST_F(FirstPrintedJob, ThePrinterThatDoesNotCollateGetsEveryCopy) {
 }
 
 TEST_F(FirstPrintedJob, AJobWhoseHeaderCannotBeMadeIsAbortedNotPrintedOpenly) {
-  // Without the devices' key the plug-in makes no job header: the job would
-  // lose its secure-print and accounting attributes, so it must not print.
+  // Without a device key that wraps the job's key the plug-in makes no job
+  // header: the job would lose its secure-print and accounting attributes,
+  // so it must not print. It is refused when it starts, before any page.
   Install(false);
-  std::string out;
-  EXPECT_EQ(Print(Document(1), "", &out), 0u) << out;
-  EXPECT_NE(out.find("the page's end failed"), std::string::npos) << out;
-  EXPECT_NE(out.find("Key does not exist"), std::string::npos) << out;
-  EXPECT_NE(out.find("set the machine setting crypt.device.public_key"), std::string::npos) << out;
-  const ToolRun jobs = RunTool(Machine() + Bin() + "veladmin job list Corvus");
-  EXPECT_EQ(jobs.out, "no jobs\n") << "an aborted document leaves no job";
+  std::string deviceKey = printed_job::Hex(device_.PublicBlob());
+  deviceKey.replace(0, 8, "52534132");  // "RSA2": the right length, the wrong magic
+  const struct {
+    const char* name;
+    std::string key;
+  } cases[] = {{"no key", ""}, {"a key of the wrong magic, stored before keys were checked", deviceKey}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.key.empty()) {
+      ASSERT_TRUE(velwin::SetMachineSetting("crypt.device.public_key", c.key));
+    }
+    std::string out;
+    EXPECT_EQ(Print(Document(1), "", &out), 0u) << out;
+    EXPECT_NE(out.find("StartDocW: Key does not exist"), std::string::npos) << out;
+    EXPECT_NE(out.find("set the machine setting crypt.device.public_key"), std::string::npos) << out;
+    EXPECT_EQ(out.find("page"), std::string::npos) << "no page was started: " << out;
+    const ToolRun jobs = RunTool(Machine() + Bin() + "veladmin job list Corvus");
+    EXPECT_EQ(jobs.out, "no jobs\n") << "an aborted document leaves no job";
+  }
 }
 
 // Bitmaps of every depth with their palettes, stretched and turned, and a

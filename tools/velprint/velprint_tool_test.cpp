@@ -1,6 +1,9 @@
 // Runs velprint as a user types it: on the sample model installed as a
 // printer, on the sample documents, and on jobs spooled by velgfx-run.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -457,6 +460,55 @@ TEST_F(VelprintDecode, DrawsAPclXlJob) {
   ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_TRUE(Has(run.out, "1 page: ")) << run.out;
   EXPECT_EQ(Look(root() / "xl" / "page-1.png"), "(300, 300) RGB (255, 0, 0) (255, 255, 255)\n");
+}
+
+// The most a command held resident, in kilobytes: it runs in a shell that
+// becomes it, so the child's own peak is the command's.
+long PeakKilobytes(const std::string& command, int* exitCode) {
+  const std::string line = "exec " + command + " >/dev/null 2>&1";
+  char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(line.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) != 0) return -1;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return -1;
+  *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return usage.ru_maxrss;
+}
+
+// A PCL XL job of 40 pages of 8 x 10 inches at 300 dots: 29 MB of pixels
+// a page, 1.15 GB for the job. The decoder writes each page as it ends and
+// holds one at a time.
+TEST_F(VelprintDecode, AManyPageJobIsDecodedPageByPage) {
+  const std::vector<uint8_t> session = {
+      0xD1, 0x2C, 0x01, 0x2C, 0x01, 0xF8, 0x89, 0xC0, 0x00, 0xF8, 0x86, 0xC0, 0x00, 0xF8, 0x8F, 0x41,  // BeginSession
+      0xC0, 0x00, 0xF8, 0x88, 0xC0, 0x01, 0xF8, 0x82, 0x48};                                           // OpenDataSource
+  const std::vector<uint8_t> page = {
+      0xC0, 0x00, 0xF8, 0x28, 0xD5, 0x00, 0x00, 0x00, 0x41, 0x00, 0x00, 0x20, 0x41, 0xF8, 0x2F,        // 8 x 10 inches
+      0xC0, 0x00, 0xF8, 0x30, 0x43,                                                                    // BeginPage
+      0xC0, 0x02, 0xF8, 0x03, 0x6A, 0xC0, 0x00, 0xF8, 0x05, 0x79,                                      // RGB, no pen
+      0xC8, 0xC0, 0x03, 0xFF, 0x00, 0x00, 0xF8, 0x0B, 0x63,                                            // red brush
+      0xE3, 0xC8, 0x00, 0x96, 0x00, 0x2C, 0x01, 0xFA, 0x00, 0xF8, 0x42, 0xA0,                          // Rectangle
+      0x44};                                                                                           // EndPage
+  constexpr int kPages = 40;
+  std::string job = "\x1b%-12345X@PJL JOB\r\n@PJL ENTER LANGUAGE = PCLXL\r\n) HP-PCL XL;2;1;x\n" +
+                    std::string(session.begin(), session.end());
+  for (int i = 0; i < kPages; ++i) job += std::string(page.begin(), page.end());
+  job += "\x49\x42\x1b%-12345X@PJL EOJ\r\n\x1b%-12345X";
+  const std::string file = Write("pages.job", job);
+  int exitCode = -1;
+  const long peak = PeakKilobytes("env " + Machine() + Bin() + "velprint decode " + ShellQuoted(root() / "pages") +
+                                      " --file " + file,
+                                  &exitCode);
+  ASSERT_EQ(exitCode, 0);
+  // One page's pixels, its picture and the sanitizers' room stay far under
+  // the 1.15 GB of all pages.
+  EXPECT_LT(peak, 800L << 10) << "kilobytes resident";
+  ASSERT_TRUE(fs::exists(root() / "pages" / "page-40.png"));
+  EXPECT_FALSE(fs::exists(root() / "pages" / "page-41.png"));
+  const std::string look = Look(root() / "pages" / "page-1.png");
+  EXPECT_EQ(look, "(2400, 3000) RGB (255, 0, 0) (255, 255, 255)\n");
+  EXPECT_EQ(Look(root() / "pages" / "page-40.png"), look);
 }
 
 }  // namespace

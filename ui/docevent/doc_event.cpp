@@ -184,6 +184,7 @@ int CDocEvent::OnEscape(ULONG cbIn, PVOID pvIn, ULONG, PVOID) {
                ? DOCUMENTEVENT_SUCCESS
                : DOCUMENTEVENT_UNSUPPORTED;
   ddmServer_ = Qvpf::CreateDdmServer(printer_, helper_, code, escape->pvInData, inputSize);
+  if (ddmServer_) ddmServer_->SetDeviceContextDevmode(DeviceContextDevmode());
   return ddmServer_ ? DOCUMENTEVENT_SUCCESS : DOCUMENTEVENT_UNSUPPORTED;
 }
 
@@ -212,12 +213,18 @@ DWORD CDocEvent::LoadDevmode(const DEVMODEW* devmode, DWORD available, int mode)
   return size;
 }
 
-void CDocEvent::RefreshDevmode(int mode) {
+std::vector<BYTE> CDocEvent::DeviceContextDevmode() {
   const int size = SendPair(Qvpf::ZRWESC_QUERY, GetDevmodeQueryCode(), 0, nullptr);
-  if (size < kPublicDevmodeSize) return;
+  if (size < kPublicDevmodeSize) return {};
   std::vector<BYTE> answer(static_cast<size_t>(size));
-  if (SendPair(Qvpf::ZRWESC_QUERY, GetDevmodeQueryCode(), size, answer.data()) != size) return;
-  LoadDevmode(reinterpret_cast<const DEVMODEW*>(answer.data()), static_cast<DWORD>(size), mode);
+  if (SendPair(Qvpf::ZRWESC_QUERY, GetDevmodeQueryCode(), size, answer.data()) != size) return {};
+  return answer;
+}
+
+void CDocEvent::RefreshDevmode(int mode) {
+  const std::vector<BYTE> answer = DeviceContextDevmode();
+  if (answer.empty()) return;
+  LoadDevmode(reinterpret_cast<const DEVMODEW*>(answer.data()), static_cast<DWORD>(answer.size()), mode);
 }
 
 void CDocEvent::PullRenderSettings() {

@@ -79,6 +79,9 @@ class CDocEvent {
   DWORD LoadDevmode(const DEVMODEW* devmode, DWORD available, int mode);
   // Takes the job's current DEVMODE over from the render side.
   void RefreshDevmode(int mode);
+  // The render side's DEVMODE of this device context; empty when it gives
+  // none.
+  std::vector<BYTE> DeviceContextDevmode();
   // Applies the render side's settings once a document.
   void PullRenderSettings();
   // Binds the manager to the description, the printer, the core helper and

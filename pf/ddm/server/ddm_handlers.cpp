@@ -107,6 +107,9 @@ LONG CDdmServer::Initialise(bool isPostScript) {
   if (info.empty()) return kDdmFailed;
   const DEVMODEW* dm = level == 8 ? reinterpret_cast<const PRINTER_INFO_8W*>(info.data())->pDevMode
                                   : reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pDevMode;
+  // A printer just installed holds no settings yet: the driver's, as the
+  // device context was made with them, stand for them until saved.
+  if (!dm && !contextDevmode_.empty()) dm = reinterpret_cast<const DEVMODEW*>(contextDevmode_.data());
   if (!dm || DWORD{dm->dmSize} + dm->dmDriverExtra == 0) return kDdmFailed;
   const auto* bytes = reinterpret_cast<const BYTE*>(dm);
   devmode_.assign(bytes, bytes + dm->dmSize + dm->dmDriverExtra);
@@ -118,6 +121,13 @@ LONG CDdmServer::Initialise(bool isPostScript) {
   }
   LoadExtras();
   return result;
+}
+
+void CDdmServer::SetDeviceContextDevmode(std::vector<BYTE> devmode) {
+  const auto* dm = reinterpret_cast<const DEVMODEW*>(devmode.data());
+  const bool whole = devmode.size() >= sizeof(DEVMODEW) && dm->dmSize >= sizeof(DEVMODEW) &&
+                     size_t{dm->dmSize} + dm->dmDriverExtra <= devmode.size();
+  contextDevmode_ = whole ? std::move(devmode) : std::vector<BYTE>{};
 }
 
 void CDdmServer::LoadExtras() {

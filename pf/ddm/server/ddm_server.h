@@ -30,6 +30,12 @@ class CDdmServer {
   // request is not one of the server's (the block is then untouched).
   bool Handle(IPrintCoreHelper* core, DdmEscapeRequest* block, DWORD inputSize, bool isPostScript);
 
+  // The settings the device context the requests come through was made
+  // with: what a printer that holds none of its own yet (one just
+  // installed) is served from. A block that is not a whole DEVMODE is
+  // ignored.
+  void SetDeviceContextDevmode(std::vector<BYTE> devmode);
+
   CDeviceModelMgrDdm* Manager() const { return manager_.get(); }
   const std::vector<BYTE>& HeldDevmode() const { return devmode_; }
   int Variant() const { return variant_; }
@@ -83,6 +89,7 @@ class CDdmServer {
   bool isPostScript_ = false;
   std::unique_ptr<CDeviceModelMgrDdm> manager_;
   std::vector<BYTE> devmode_;   // public part and driver extra
+  std::vector<BYTE> contextDevmode_;
   // TrueType font -> device font, in the system code page.
   std::map<std::string, std::string> fontTable_;
   std::u16string docPropFile_;

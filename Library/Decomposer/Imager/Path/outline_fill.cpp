@@ -1,16 +1,25 @@
 #include "outline_fill.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "curves.h"
+#include "outline_order.h"
+#include "velwin/debug.h"
 
 namespace {
 
-constexpr double kSame = 1.1920928955078125e-7;
+constexpr double kSame = kImgOutlineSame;
+// A table of more bands than this finds its bands through an index; one of
+// more edges than this looks for crossings only between edges side by side.
+constexpr size_t kWalkedBands = 32;
+constexpr size_t kPairTestedEdges = 64;
 
-bool Near(double a, double b) { return std::fabs(a - b) < kSame; }
+bool Walks(const IMG_EdgeTable* t) { return t->ways == IMG_FillWays::kWalks; }
 
 // Walks the figures of an outline as points, mapping them when asked.
 template <typename Visit>
@@ -52,15 +61,15 @@ IMG_EdgeBand* NewBand(IMG_Context* c, double y) {
   return new (block) IMG_EdgeBand{y, nullptr, nullptr, nullptr, nullptr};
 }
 
-// Inserts an edge into a band's list sorted by x, then slope; a new edge goes
-// before existing ones of the same x and slope.
-void InsertEdge(IMG_EdgeBand* band, IMG_Edge* e) {
-  IMG_Edge** at = &band->first;
-  while (*at && (((*at)->x < e->x && !Near((*at)->x, e->x)) || (Near((*at)->x, e->x) && (*at)->slope < e->slope)))
-    at = &(*at)->next;
-  e->next = *at;
-  *at = e;
-  if (!e->next) band->last = e;
+// Adds an edge to its band's list; the list is put in order once the
+// outline's edges are all built.
+void AppendEdge(IMG_EdgeBand* band, IMG_Edge* e) {
+  e->next = nullptr;
+  if (band->last)
+    band->last->next = e;
+  else
+    band->first = e;
+  band->last = e;
 }
 
 int32_t AddEdge(IMG_Context* c, const IMG_GraphicsContext* gc, IMG_PageInterface* pi, IMG_EdgeTable* t,
@@ -89,11 +98,23 @@ int32_t AddEdge(IMG_Context* c, const IMG_GraphicsContext* gc, IMG_PageInterface
     IMG_Free(c, e);
     return -1;
   }
-  InsertEdge(t->current, e);
+  AppendEdge(t->current, e);
   return 0;
 }
 
+size_t EdgeCount(const IMG_EdgeTable* t) {
+  size_t n = 0;
+  for (const IMG_EdgeBand* band = t->firstBand; band; band = band->next)
+    for (const IMG_Edge* e = band->first; e; e = e->next) ++n;
+  return n;
+}
+
 int32_t SplitCrossings(IMG_Context* c, IMG_EdgeTable* t) {
+  if (!Walks(t) && (t->ways == IMG_FillWays::kIndexed || EdgeCount(t) > kPairTestedEdges)) {
+    for (double y : IMG_OutlineOrder_Crossings(t))
+      if (IMG_OutlineFill_InsertY(c, t, y) < 0) return -1;
+    return 0;
+  }
   for (IMG_EdgeBand* band = t->firstBand; band; band = band->next) {
     for (IMG_Edge* e = band->first; e; e = e->next) {
       for (IMG_EdgeBand* other = band; other && other->y < e->bottom; other = other->next) {
@@ -108,33 +129,13 @@ int32_t SplitCrossings(IMG_Context* c, IMG_EdgeTable* t) {
   return 0;
 }
 
-bool Before(const IMG_Edge* a, const IMG_Edge* b) {
-  if (!Near(a->x, b->x)) return a->x < b->x;
-  return a->slope < b->slope;
-}
-
-IMG_Edge* Merge(IMG_Edge* active, IMG_Edge* fresh) {
-  if (!fresh) {
-    // Neighbours out of order are exchanged, restarting from the head.
-    IMG_Edge** at = &active;
-    while (*at && (*at)->next) {
-      IMG_Edge* a = *at;
-      IMG_Edge* b = a->next;
-      if (Before(b, a)) {
-        a->next = b->next;
-        b->next = a;
-        *at = b;
-        at = &active;
-      } else {
-        at = &a->next;
-      }
-    }
-    return active;
-  }
+IMG_Edge* Merge(IMG_Edge* active, IMG_Edge* fresh, bool walk) {
+  // Without new edges, neighbours out of order are exchanged.
+  if (!fresh) return IMG_OutlineOrder_Active(active, walk);
   IMG_Edge head{};
   IMG_Edge* tail = &head;
   while (active && fresh) {
-    if (Before(fresh, active)) {
+    if (IMG_OutlineOrder_Before(fresh, active)) {
       tail->next = fresh;
       fresh = fresh->next;
     } else {
@@ -145,6 +146,11 @@ IMG_Edge* Merge(IMG_Edge* active, IMG_Edge* fresh) {
   }
   tail->next = active ? active : fresh;
   return head.next;
+}
+
+// Whether a band from y to ny holds the centre of a line.
+bool LinesOf(double y, double ny) {
+  return static_cast<int32_t>(std::floor(ny + 0.5)) - 1 >= static_cast<int32_t>(std::floor(y + 0.5));
 }
 
 int32_t EmitPair(IMG_PageInterface* pi, const IMG_Edge* l, const IMG_Edge* r, double y, double ny) {
@@ -160,6 +166,30 @@ int32_t EmitPair(IMG_PageInterface* pi, const IMG_Edge* l, const IMG_Edge* r, do
                           static_cast<float>(l->slope),
                           static_cast<float>(r->slope)};
   return pi->trapezoid(pi, &rec) == 0 ? 0 : -1;
+}
+
+// An edge the fill is done with: back to the heap, or kept to go back with
+// the bands.
+void EndEdge(IMG_Context* c, IMG_EdgeTable* t, IMG_Edge* e) {
+  if (t->index)
+    t->ended.push_back(e);
+  else
+    IMG_Free(c, e);
+}
+
+// The edges each band of the fill walks, summed: an edge is walked from its
+// band through every band that starts above its bottom.
+uint64_t FillSteps(const IMG_EdgeTable* t) {
+  std::vector<double> ys;
+  for (const IMG_EdgeBand* band = t->firstBand; band; band = band->next) ys.push_back(band->y);
+  uint64_t steps = 0;
+  size_t at = 0;
+  for (const IMG_EdgeBand* band = t->firstBand; band; band = band->next, ++at)
+    for (const IMG_Edge* e = band->first; e; e = e->next) {
+      const size_t end = static_cast<size_t>(std::lower_bound(ys.begin() + at + 1, ys.end(), e->bottom) - ys.begin());
+      steps += end - at;
+    }
+  return steps;
 }
 
 }  // namespace
@@ -237,13 +267,19 @@ int32_t IMG_OutlineFill_DrawBox(const IMG_GraphicsContext* gc, IMG_Context*, con
 }
 
 int32_t IMG_OutlineFill_InsertY(IMG_Context* c, IMG_EdgeTable* t, double y) {
-  IMG_EdgeBand* at = t->firstUse ? t->lastBand : t->cursor;
+  IMG_EdgeBand* at = nullptr;
+  if (t->index) {
+    // The band the walk below stops at, wherever it starts.
+    at = IMG_BandIndex_Find(t->index.get(), y);
+  } else {
+    at = t->firstUse ? t->lastBand : t->cursor;
+    if (!at) at = t->firstBand;
+    // Walk from the cursor to the band at or just before y.
+    while (at && at->y > y && !IMG_OutlineNear(at->y, y)) at = at->previous;
+    while (at && at->next && (at->next->y < y || IMG_OutlineNear(at->next->y, y))) at = at->next;
+  }
   t->firstUse = 0;
-  if (!at) at = t->firstBand;
-  // Walk from the cursor to the band at or just before y.
-  while (at && at->y > y && !Near(at->y, y)) at = at->previous;
-  while (at && at->next && (at->next->y < y || Near(at->next->y, y))) at = at->next;
-  if (at && Near(at->y, y)) {
+  if (at && IMG_OutlineNear(at->y, y)) {
     t->cursor = t->current = at;
     return 0;
   }
@@ -264,6 +300,12 @@ int32_t IMG_OutlineFill_InsertY(IMG_Context* c, IMG_EdgeTable* t, double y) {
     at->next = band;
   }
   t->cursor = t->current = band;
+  ++t->bandCount;
+  if (t->index) {
+    IMG_BandIndex_Add(t->index.get(), band);
+  } else if (!Walks(t) && (t->ways == IMG_FillWays::kIndexed || t->bandCount > kWalkedBands)) {
+    t->index = IMG_BandIndex_Make(t);
+  }
   return 1;
 }
 
@@ -298,7 +340,7 @@ int32_t IMG_OutlineFill_EdgeCrossing(const IMG_Edge* e1, const IMG_Edge* e2, dou
 
 int32_t IMG_OutlineFill_BuildEdges(int32_t transform, IMG_PathBuffer* b, const IMG_GraphicsContext* gc,
                                    IMG_Context* c, IMG_PageInterface* pi, IMG_EdgeTable* t) {
-  return ForEachFigure(b, transform, gc, [&](const std::vector<IMG_Point>& f) -> int32_t {
+  const int32_t built = ForEachFigure(b, transform, gc, [&](const std::vector<IMG_Point>& f) -> int32_t {
     if (!IMG_Geometry_Sane(f.data(), static_cast<int32_t>(f.size()))) return -1;
     IMG_Point prev = f[0];
     for (size_t i = 1; i < f.size(); ++i) {
@@ -309,17 +351,30 @@ int32_t IMG_OutlineFill_BuildEdges(int32_t transform, IMG_PathBuffer* b, const I
     if (prev.x != f[0].x || prev.y != f[0].y) return AddEdge(c, gc, pi, t, prev, f[0]);
     return 0;
   });
+  if (built != 0) return built;
+  // Each band's edges sorted by x, then slope, as sorted insertion leaves
+  // them.
+  for (IMG_EdgeBand* band = t->firstBand; band; band = band->next) IMG_OutlineOrder_Band(band, Walks(t));
+  return 0;
 }
 
 int32_t IMG_OutlineFill_Fill(const IMG_GraphicsContext* gc, IMG_Context* c, IMG_PageInterface* pi,
                              int32_t skipCrossings, IMG_EdgeTable* t) {
   if (!skipCrossings && SplitCrossings(c, t) != 0) return -1;
+  if (const uint64_t steps = FillSteps(t); steps > t->mostSteps) {
+    const std::string why = "graphics library: a path is refused: its fill would take " + std::to_string(steps) +
+                            " steps of edges through bands, more than the most of " +
+                            std::to_string(t->mostSteps) + " (too many crossing sub-paths)\n";
+    OutputDebugStringA(why.c_str());
+    return -1;
+  }
   IMG_Edge* active = nullptr;
   int32_t result = 0;
   for (IMG_EdgeBand* band = t->firstBand; band; band = band->next) {
-    active = Merge(active, band->first);
+    active = Merge(active, band->first, Walks(t));
     band->first = band->last = nullptr;
-    if (band->next && result == 0) {
+    // A band thinner than a line's centre gives no trapezoid.
+    if (band->next && result == 0 && LinesOf(band->y, band->next->y)) {
       const double ny = band->next->y;
       for (IMG_Edge* e = active; e && result == 0;) {
         IMG_Edge* closing = e->next;
@@ -342,19 +397,29 @@ int32_t IMG_OutlineFill_Fill(const IMG_GraphicsContext* gc, IMG_Context* c, IMG_
         at = &e->next;
       } else {
         *at = e->next;
-        IMG_Free(c, e);
+        EndEdge(c, t, e);
       }
     }
   }
   while (active) {
     IMG_Edge* next = active->next;
-    IMG_Free(c, active);
+    EndEdge(c, t, active);
     active = next;
   }
   return result;
 }
 
 void IMG_OutlineFill_FreeBands(IMG_Context* c, IMG_EdgeTable* t) {
+  if (t->index) {
+    std::vector<void*>& blocks = t->ended;
+    for (IMG_EdgeBand* band = t->firstBand; band; band = band->next) {
+      for (IMG_Edge* e = band->first; e; e = e->next) blocks.push_back(e);
+      blocks.push_back(band);
+    }
+    std::sort(blocks.begin(), blocks.end(), std::less<void*>());
+    for (void* block : blocks) IMG_Free(c, block);
+    t->firstBand = nullptr;
+  }
   for (IMG_EdgeBand* band = t->firstBand; band;) {
     for (IMG_Edge* e = band->first; e;) {
       IMG_Edge* n = e->next;
@@ -365,7 +430,9 @@ void IMG_OutlineFill_FreeBands(IMG_Context* c, IMG_EdgeTable* t) {
     IMG_Free(c, band);
     band = next;
   }
-  *t = IMG_EdgeTable{1, nullptr, nullptr, nullptr, nullptr};
+  const IMG_FillWays ways = t->ways;
+  *t = IMG_EdgeTable{};
+  t->ways = ways;
 }
 
 int32_t IMG_Shape_RenderOutline(int32_t transform, IMG_PathBuffer* b, IMG_Context* c, IMG_PageInterface* pi,
@@ -374,7 +441,7 @@ int32_t IMG_Shape_RenderOutline(int32_t transform, IMG_PathBuffer* b, IMG_Contex
   IMG_Point lo, hi;
   if (IMG_OutlineFill_IsRectangle(transform, gc, b, &isRect, &lo, &hi) != 0) return -1;
   if (isRect) return IMG_OutlineFill_DrawBox(gc, c, &lo, &hi, pi) == 0 ? 0 : -1;
-  IMG_EdgeTable table{1, nullptr, nullptr, nullptr, nullptr};
+  IMG_EdgeTable table;
   int32_t result = IMG_OutlineFill_BuildEdges(transform, b, gc, c, pi, &table);
   if (result == 0) result = IMG_OutlineFill_Fill(gc, c, pi, 0, &table);
   IMG_OutlineFill_FreeBands(c, &table);

@@ -3,7 +3,18 @@
 // axis-parallel rectangle, otherwise trapezoids between pairs of edges, band
 // by band, with the bands split at every edge crossing (even-odd or winding
 // rule, in doubles).
+//
+// Small tables are kept by the walks of the data model: a cursor over the
+// bands, sorted insertion into a band's edges, every pair of edges tested
+// for a crossing. An outline of many edges would make these walks grow with
+// the square of its edges, so larger tables find bands through an index,
+// sort each band's edges once, and test only edges that lie side by side;
+// both give the same bands and edges in the same order, so the same
+// trapezoids.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "path_buffer.h"
 
@@ -25,12 +36,38 @@ struct IMG_EdgeBand {
   IMG_EdgeBand* previous;
 };
 
+// Which ways the filler takes: chosen by the table's size, or always the
+// walks (the reference the tests compare the others with), or always the
+// index, sorts and side-by-side tests.
+enum class IMG_FillWays : int32_t { kBySize = 0, kWalks = 1, kIndexed = 2 };
+
+// The bands by y, made once a table has more bands than a walk is quick for.
+struct IMG_BandIndex;
+struct IMG_BandIndexDelete {
+  void operator()(IMG_BandIndex* index) const;
+};
+
+// The most steps of edges through bands a fill takes (the sum over its
+// bands of the edges that pass each): an outline of many crossing
+// sub-paths makes bands at every crossing and each band walks every edge
+// that passes it, so the work grows with the cube of its sub-paths. A
+// larger outline is refused.
+inline constexpr uint64_t kImgMostFillSteps = uint64_t{1} << 28;
+
 struct IMG_EdgeTable {
-  int32_t firstUse;
-  IMG_EdgeBand* cursor;
-  IMG_EdgeBand* current;
-  IMG_EdgeBand* lastBand;
-  IMG_EdgeBand* firstBand;
+  int32_t firstUse = 1;
+  IMG_EdgeBand* cursor = nullptr;
+  IMG_EdgeBand* current = nullptr;
+  IMG_EdgeBand* lastBand = nullptr;
+  IMG_EdgeBand* firstBand = nullptr;
+  IMG_FillWays ways = IMG_FillWays::kBySize;
+  uint64_t mostSteps = kImgMostFillSteps;
+  size_t bandCount = 0;
+  std::unique_ptr<IMG_BandIndex, IMG_BandIndexDelete> index;
+  // Edges a large table's fill has ended, given back with its bands in the
+  // order of their addresses: the heap's free list takes blocks in that
+  // order in a step each, in any other order in a walk each.
+  std::vector<void*> ended;
 };
 
 int32_t IMG_OutlineFill_IsRectangle(int32_t transform, const IMG_GraphicsContext* gc, IMG_PathBuffer* outline,

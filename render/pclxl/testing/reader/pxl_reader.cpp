@@ -29,8 +29,8 @@ bool IsPclXlSwitch(std::string_view line, bool strict) {
 
 class Reader {
  public:
-  Reader(std::span<const uint8_t> job, const Options& options, Result* result)
-      : job_(job), text_(View(job)), options_(options), result_(result) {}
+  Reader(std::span<const uint8_t> job, const Options& options, const PageReceiver* receiver, Result* result)
+      : job_(job), text_(View(job)), options_(options), receiver_(receiver), result_(result) {}
 
   void Run();
 
@@ -49,6 +49,7 @@ class Reader {
   std::span<const uint8_t> job_;
   std::string_view text_;
   const Options& options_;
+  const PageReceiver* receiver_;
   Result* result_;
 };
 
@@ -132,6 +133,8 @@ void Reader::Run() {
   Session session(options_, little, result_);
   if (!options_.framed) session.AssumeOpenPage();
   if (Strict()) session.SetCheck(CheckStrictOperation);
+  session.SetPageReceiver(receiver_);
+  const bool keep = !receiver_ || receiver_->keep_operations;
   Scanner scanner(job_, at, little);
   for (;;) {
     Operation op;
@@ -161,7 +164,7 @@ void Reader::Run() {
       }
     }
     if (!session.Run(op)) return;
-    result_->operations.push_back(std::move(op));
+    if (keep) result_->operations.push_back(std::move(op));
   }
 }
 
@@ -173,7 +176,13 @@ std::string Result::Describe() const {
 
 Result ReadPclXl(std::span<const uint8_t> job, const Options& options) {
   Result result;
-  Reader(job, options, &result).Run();
+  Reader(job, options, nullptr, &result).Run();
+  return result;
+}
+
+Result ReadPclXl(std::span<const uint8_t> job, const Options& options, const PageReceiver& receiver) {
+  Result result;
+  Reader(job, options, &receiver, &result).Run();
   return result;
 }
 

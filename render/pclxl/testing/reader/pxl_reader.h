@@ -10,6 +10,7 @@
 // its own attributes, and exact bookkeeping of images, patterns and fonts.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -41,6 +42,15 @@ struct Page {
   uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF; }
 };
 
+// What a reader that looks at a job page by page wants kept: each drawn
+// page is handed to `page` (with its number from 1) as it ends and then
+// dropped, so a job of many pages holds one page at a time; the operations
+// are kept only when asked. A false answer stops the reading.
+struct PageReceiver {
+  std::function<bool(const Page& page, size_t number)> page;
+  bool keep_operations = false;
+};
+
 // A downloaded font as the job left it: for TrueType fonts an sfnt file
 // rebuilt from the header's tables and the downloaded glyphs.
 struct DownloadedFontRecord {
@@ -60,7 +70,8 @@ struct Result {
   std::string stream_header;      // without its line feed
   std::vector<Operation> operations;
   std::vector<std::string> comments;  // CommentData texts in order
-  std::vector<Page> pages;
+  std::vector<Page> pages;             // empty when a receiver took them
+  size_t page_count = 0;               // pages drawn, kept or handed on
   std::vector<std::string> notes;     // what was read but could not be drawn
   std::vector<DownloadedFontRecord> fonts;  // in the order they were removed or left at the end
 
@@ -72,6 +83,8 @@ struct Result {
 // Reads (and with options.draw, draws) a whole job. The operations hold
 // spans into `job`, which must outlive the result.
 Result ReadPclXl(std::span<const uint8_t> job, const Options& options);
+// The same, handing each page to the receiver as it ends.
+Result ReadPclXl(std::span<const uint8_t> job, const Options& options, const PageReceiver& receiver);
 
 // Writes a drawn page as an 8-bit RGB PNG through cairo; false when the
 // file could not be written.

@@ -316,12 +316,17 @@ bool Session::EndPage(const Operation& op) {
   for (int y = 0; y < page.height; ++y)
     std::memcpy(&page.pixels[size_t(y) * size_t(page.width)], cairo_image_surface_get_data(surface_) + size_t(y) * size_t(stride),
                 size_t(page.width) * 4);
-  result_->pages.push_back(std::move(page));
   cairo_destroy(cr_);
   cairo_surface_destroy(surface_);
   cr_ = nullptr;
   surface_ = nullptr;
-  return true;
+  ++result_->page_count;
+  if (!receiver_) {
+    result_->pages.push_back(std::move(page));
+    return true;
+  }
+  return receiver_->page(page, result_->page_count) ||
+         Fail("page " + std::to_string(result_->page_count) + " was not taken by its receiver", op.offset);
 }
 
 bool Session::StateOperation(const Operation& op) {

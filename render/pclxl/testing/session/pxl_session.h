@@ -69,6 +69,8 @@ class Session {
   // For a stream without a session (a form file): its drawing is read as
   // if a page were open, without being drawn.
   void AssumeOpenPage() { in_session_ = source_open_ = in_page_ = ended_form_ = true; }
+  // Pages go to the receiver as they end instead of into the result.
+  void SetPageReceiver(const PageReceiver* receiver) { receiver_ = receiver; }
 
  private:
   struct Source {
@@ -138,6 +140,7 @@ class Session {
   const Options& options_;
   bool little_;
   Result* result_;
+  const PageReceiver* receiver_ = nullptr;
   State state_;
   std::vector<State> saved_;
 
