@@ -34,6 +34,14 @@ HRESULT CDevmodeHandler::ApplyDevmodeEmulation(POEMDMPARAM request) {
   const PrivatePart part = BoundPrivatePart(request->pOEMDMOut, out, request->cbBufSize);
   if (!PrepareLayout() || !part) return E_FAIL;
   if (part.ValueBytes() < layout_.GetLayoutSize()) return S_OK;
+  // The switch is kept in the device's settings: read from that store
+  // alone, an "Off" costs no model. The model is built (and asked again)
+  // only when the switch may be on or could not be read so.
+  std::string stored;
+  if (CPrinterDriverSettings::ReadDeviceSetting(description_, printer_, kCoreUnidrv, kOpDeviceSheet,
+                                                "DevmodeEmulation", &stored) &&
+      stored != "On")
+    return S_OK;
   CDeviceModel_PlugIn model(description_, part.part, part.usable, printer_);
   model.Settings()->LoadSettings(printer_, kOpDeviceSheet);
 

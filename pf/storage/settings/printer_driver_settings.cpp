@@ -7,6 +7,7 @@
 
 #include "description/fdcache/feature_cache_value.h"
 #include "description/text/string_convert.h"
+#include "storage/devmode/feature_layout.h"
 #include "storage/preservation/printer_data_store.h"
 #include "storage/preservation/simple_stores.h"
 #include "storage/preservation/user_driver_settings.h"
@@ -141,13 +142,7 @@ CPrinterDriverSettings::~CPrinterDriverSettings() {
 bool CPrinterDriverSettings::LoadLayouts(CDeviceDescription_PlugIn* description, HANDLE printer,
                                          const PreservationClassRow* rows) {
   if (!rows) return false;
-  for (DWORD i = 0; i < kStoreCount; ++i) {
-    stores_[i]->LoadLayout(description, printer, rows[i].dataType, rows[i].featureType, rows[i].featureProperty, true);
-    if (i == 0) continue;
-    areas_[i].Allocate(stores_[i]->GetLayoutSize());
-    stores_[i]->AttachBuffer(areas_[i].area, areas_[i].size);
-    FillDefaults(i);
-  }
+  for (DWORD i = 0; i < kStoreCount; ++i) PrepareStore(i, description, printer, rows[i]);
   const DWORD key = description->GetKey();
   bool outcome = true;
   if (!IsFeatureCacheIdMatch(printer, key)) {
@@ -164,6 +159,43 @@ bool CPrinterDriverSettings::LoadLayouts(CDeviceDescription_PlugIn* description,
   if (outcome)
     for (DWORD i : {1u, 7u, 8u}) stores_[i]->FlushPending();
   return outcome;
+}
+
+void CPrinterDriverSettings::PrepareStore(DWORD index, CDeviceDescription_PlugIn* description, HANDLE printer,
+                                          const PreservationClassRow& row) {
+  CPreservation& store = *stores_[index];
+  store.LoadLayout(description, printer, row.dataType, row.featureType, row.featureProperty, true);
+  if (index == 0) return;  // the devmode store's area is the DEVMODE's
+  areas_[index].Allocate(store.GetLayoutSize());
+  store.AttachBuffer(areas_[index].area, areas_[index].size);
+  FillDefaults(index);
+}
+
+bool CPrinterDriverSettings::ReadDeviceSetting(CDeviceDescription_PlugIn* description, HANDLE printer,
+                                               DWORD coreKind, DWORD kind, const char* keyword, std::string* text) {
+  if (!description || !keyword || !text) return false;
+  DxdNodeRef node;
+  if (description->FindNode(nullptr, &node, "*Feature:", keyword) != S_OK) return false;
+  const char* dataType = GetFeatureAttributeText(description, node, "*OEMDataType:");
+  const char* property = GetFeatureAttributeText(description, node, "*FeatureProperty:");
+  const DWORD index = StoreOf(dataType ? dataType : "", "", property ? property : "");
+  if (index != 7 && index != 8) return false;
+  // A changed description moves values between every store's layouts: that
+  // takes the whole object.
+  if (!IsFeatureCacheIdMatch(printer, description->GetKey())) return false;
+  // The other stores stay without layouts; none of them keeps a feature of
+  // this storage class.
+  CPrinterDriverSettings settings(nullptr, printer, nullptr, 0, coreKind);
+  settings.PrepareStore(index, description, printer, kRows[index]);
+  CPreservation& store = *settings.stores_[index];
+  if (!store.FindFeature(keyword, nullptr)) return false;
+  store.FlushPending();
+  store.SetKind(kind);
+  store.Load(printer, LoadCode(kind, index), kind);
+  const char* value = nullptr;
+  if (store.GetValue(nullptr, keyword, &value) != S_OK || !value) return false;
+  *text = value;
+  return true;
 }
 
 void CPrinterDriverSettings::FillDefaults(DWORD index) {

@@ -64,6 +64,15 @@ class CPrinterDriverSettings {
 
   bool LoadLayouts(CDeviceDescription_PlugIn* description, HANDLE printer, const PreservationClassRow* rows);
 
+  // The value of a feature kept in the device's settings
+  // ("EXTERNAL_PRINTERDATA"), as a settings object over these arguments
+  // gives it once loaded with `kind`, read by building only the store that
+  // keeps it. False, with nothing read, when the feature is kept in another
+  // store, the store gives no value, or the layout caches name another
+  // description (only a whole settings object makes them valid again).
+  static bool ReadDeviceSetting(CDeviceDescription_PlugIn* description, HANDLE printer, DWORD coreKind, DWORD kind,
+                                const char* keyword, std::string* text);
+
   static const PreservationClassRow* StoreRows();
   // The store that keeps a feature of these storage keywords; kStoreCount
   // for none.
@@ -80,6 +89,8 @@ class CPrinterDriverSettings {
   void HandNamedValues(bool load);
   void FillOwnDevmodeArea();
   void FillDefaults(DWORD index);
+  void PrepareStore(DWORD index, CDeviceDescription_PlugIn* description, HANDLE printer,
+                    const PreservationClassRow& row);
 
   DWORD coreKind_;
   std::array<std::unique_ptr<CPreservation>, kStoreCount> stores_;

@@ -405,6 +405,54 @@ TEST_F(Storage, TheNewerDeviceSettingsCopyWins) {
   velwin::DeleteMachineSetting("clock.utc");
 }
 
+TEST_F(Storage, ADeviceSettingReadAloneGivesWhatTheWholeLoadGives) {
+  auto alone = [&](const char* keyword) {
+    std::string text;
+    return CPrinterDriverSettings::ReadDeviceSetting(desc_.get(), *printer_, kCoreUnidrv, kOpDeviceSheet, keyword,
+                                                     &text)
+               ? text
+               : "<none>";
+  };
+  auto whole = [&](const char* keyword) {
+    auto s = Open();
+    EXPECT_TRUE(s->LoadSettings(*printer_, kOpDeviceSheet));
+    return Value(*s, keyword);
+  };
+  EXPECT_EQ(alone("DevmodeEmulation"), "<none>") << "layout caches of no description yet";
+  velwin::SetMachineSetting("clock.utc", "2026-01-01T10:00:00Z");
+  auto s = Open();
+  struct Case {
+    const char* emulation;
+    const char* trays;
+    DWORD kind;  // the save: the printer's copy and the user's, or the user's only
+    const char* clock;
+  } cases[] = {
+      {nullptr, nullptr, 0, nullptr},  // the description's defaults
+      {"On", "3Tray", kOpDeviceSheet, "2026-01-01T11:00:00Z"},
+      {"Off", "2Tray", kOpPreferences, "2026-01-01T12:00:00Z"},  // a newer user's copy wins
+      {"On", "1Tray", kOpPreferences, "2026-01-01T13:00:00Z"},
+  };
+  for (const Case& c : cases) {
+    if (c.emulation) {
+      velwin::SetMachineSetting("clock.utc", c.clock);
+      Put(*s, "DevmodeEmulation", c.emulation);
+      Put(*s, "TrayComposition", c.trays);
+      ASSERT_TRUE(s->SaveSettings(*printer_, c.kind));
+    }
+    for (const char* keyword : {"DevmodeEmulation", "TrayComposition"}) {
+      const std::string expected = whole(keyword);
+      EXPECT_EQ(alone(keyword), expected) << keyword << " after " << (c.clock ? c.clock : "no save");
+      if (c.emulation) {
+        EXPECT_EQ(expected, std::string(keyword[0] == 'D' ? c.emulation : c.trays));
+      }
+    }
+  }
+  // Features of other stores, and none, are not read alone.
+  EXPECT_EQ(alone("OutputColor"), "<none>");
+  EXPECT_EQ(alone("NoSuchFeature"), "<none>");
+  velwin::DeleteMachineSetting("clock.utc");
+}
+
 TEST_F(Storage, AKilledSaveLosesNothingSavedBefore) {
   {
     auto s = Open();
