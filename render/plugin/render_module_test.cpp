@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "exports/common_exports.h"
+#include "exports/key_material.h"
 #include "ddi_hooks.h"
 #include "hybrid_mng.h"
+#include "jobheader/testing/test_keys.h"
 #include "oem_pdev.h"
 #include "plugin_module.h"
 #include "velwin/module.h"
+#include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
 
 namespace Qvpf {
@@ -191,6 +194,15 @@ TEST_F(Forwarding, GetDevDataAnswersTheModulesContext) {
 
 TEST_F(Forwarding, DocumentHooksKeepTheDocumentState) {
   Register(handler_.get());
+  // A job starts only where the device's key can wrap its key.
+  testing::TestKeys device;
+  std::string hex;
+  for (unsigned char b : device.PublicBlob()) {
+    static const char kDigits[] = "0123456789abcdef";
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 15];
+  }
+  ASSERT_TRUE(velwin::SetMachineSetting(kDevicePublicKeySetting, hex));
   devobj_.hPrinter = reinterpret_cast<HANDLE>(0x5150);
   auto startDoc = Hook<PFN_DrvStartDoc>(INDEX_DrvStartDoc);
   auto startPage = Hook<PFN_DrvStartPage>(INDEX_DrvStartPage);

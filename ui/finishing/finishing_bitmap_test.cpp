@@ -123,9 +123,9 @@ TEST_F(FinishingBitmapTest, ToolTipsFollowTheSettings) {
     const char* text;
     bool valid;
   };
-  // The sample names neither the cover nor the banner feature: their
-  // items read "unknown", joined by the separator.
-  for (const Case& c : {Case{2, "unknown: unknown; unknown: unknown", true}, Case{3, "", false},
+  // The sample names the front cover but not its option, nor the banner
+  // feature: those items read "unknown", joined by the separator.
+  for (const Case& c : {Case{2, "Front Cover: unknown; unknown: unknown", true}, Case{3, "", false},
                         Case{4, "", false}, Case{5, "", false}}) {
     SCOPED_TRACE(c.tool);
     EXPECT_TRUE(tips->BuildTool(c.tool));
@@ -140,7 +140,7 @@ TEST_F(FinishingBitmapTest, ToolTipsFollowTheSettings) {
   Set("EnableMixSizePrint", "True");
   EXPECT_TRUE(tips->BuildTool(4));
   EXPECT_TRUE(tips->GetSlot(4)->valid);
-  EXPECT_EQ(text(4), "Staple: Top Left; Punch: 2 Holes; unknown: On");
+  EXPECT_EQ(text(4), "Staple: Top Left; Punch: 2 Holes; Print on Mixed Paper Sizes: On");
 }
 
 TEST(FinishingToolText, CutAt255NeverInAPair) {

@@ -64,7 +64,7 @@ TEST_F(MixedSizeTest, SizeClassesOfTheMacros) {
   EXPECT_FALSE(IsCurrentPaperSizeInMacro(data_.get(), "@CM_PaperSize_Big"));
   Set("PaperSize", "Tabloid");
   EXPECT_TRUE(IsCurrentPaperSizeInMacro(data_.get(), "@CM_PaperSize_Big"));
-  Set("PaperSize", "Legal");
+  Set("PaperSize", "Executive");
   EXPECT_FALSE(IsCurrentPaperSizeInMacro(data_.get(), "@CM_PaperSize_Small"));
   EXPECT_FALSE(IsCurrentPaperSizeInMacro(data_.get(), "@CM_PaperSize_Big"));
   EXPECT_FALSE(IsCurrentPaperSizeInMacro(data_.get(), "@CM_NoSuchMacro"));
@@ -101,7 +101,7 @@ TEST_F(MixedSizeTest, InformationText) {
       {"True", "", "Off", "Landscape", "A3", "Portrait", true},
       {"True", "", "Off", "Off", "A3", "Portrait", false},
       // In neither class: A.
-      {"True", "", "Off", "Portrait", "Legal", "Portrait", false},
+      {"True", "", "Off", "Portrait", "Executive", "Portrait", false},
   };
   for (const auto& c : cases) {
     Build(false, "");

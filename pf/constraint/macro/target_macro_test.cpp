@@ -226,7 +226,7 @@ TEST_F(MacroTest, RunConstraintMacroOverTheSample) {
   std::vector<std::string> out;
   // Without a manager every switch reads "E_FAIL": the defaults answer.
   EXPECT_TRUE(RunConstraintMacro(sample.get(), nullptr, "@CM_PaperSize", "", &out));
-  EXPECT_EQ(out, (Options{"A4", "A5", "B5", "Letter", "Legal", "Executive"}));
+  EXPECT_EQ(out, (Options{"A4", "A5", "B5", "Letter", "Legal", "Executive", "A3", "Tabloid"}));
   out.clear();
   EXPECT_TRUE(RunConstraintMacro(sample.get(), nullptr, "@M_DefaultBin", "OutputBin", &out));
   EXPECT_EQ(out, Options{"CenterTray"});
