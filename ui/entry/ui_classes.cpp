@@ -1,5 +1,6 @@
 #include "ui_classes.h"
 
+#include "customform_registration.h"
 #include "feature_registration.h"
 #include "sp_registration.h"
 #include "tab_registration.h"
@@ -10,6 +11,7 @@ void RegisterUiClasses() {
   Qvpf::RegisterTabClasses();
   Qvpf::RegisterFeatureControls();
   Qvpf::RegisterSpecialPagesClasses();
+  Qvpf::RegisterCustomFormClasses();
 }
 
 }  // namespace velui
