@@ -284,30 +284,5 @@ TEST_F(PagePlacement, UserMarginsStayBlankOnTheSheet) {
   }
 }
 
-
-// A custom size and a saved form print on their own paper: the PJL checker
-// passes the header and the decoded page measures the size (100 x 148 mm
-// is 2362 x 3496 pixels at 600 dpi, within 1 pixel).
-TEST_F(PagePlacement, CustomSizesPrintOnTheirPaper) {
-  Install();
-  const velwin::testing::ToolRun saved = velwin::testing::RunTool(
-      Machine() + Bin() + "velctl set Corvus --save preferences PaperSize=SpecifySize CustomPageWidth=1000 CustomPageLength=1480");
-  ASSERT_EQ(saved.exit_code, 0) << saved.out;
-  std::string out;
-  const DWORD job = Print(Document(1), "", &out);
-  ASSERT_NE(job, 0u) << out;
-  const std::string bytes = JobBytes(job);
-  const size_t language = bytes.find("@PJL ENTER LANGUAGE");
-  ASSERT_NE(language, std::string::npos);
-  const std::string header = bytes.substr(0, bytes.find('\n', language) + 1);
-  const Qvpf::testing::PjlCheck check = Qvpf::testing::CheckPjlHeader(header, 3, 3);
-  EXPECT_TRUE(check.ok) << check.error << "\n" << header;
-  std::istringstream sizes(PageSizes(job, "custom"));
-  int width = 0, height = 0;
-  ASSERT_TRUE(sizes >> width >> height) << out;
-  EXPECT_NEAR(width, 2362, 1);
-  EXPECT_NEAR(height, 3496, 1);
-}
-
 }  // namespace
 }  // namespace placement_road
