@@ -83,6 +83,10 @@ TEST_F(VeluiRunCustomForm, SavedFormIsPickedAndDeleted) {
   const std::string saved = Read("saved.txt");
   EXPECT_TRUE(Has(Line(saved, 20484), "Card")) << saved;
   EXPECT_TRUE(Has(Line(saved, 20485), "Card (3.9 x 5.8 in)")) << saved;
+  // The document sheet may not change the printer's forms: share is off
+  // and grey, the form the user's own.
+  EXPECT_TRUE(Has(Line(saved, 20481), "disabled rect=(14,270)-(149,286) checked=0")) << saved;
+  EXPECT_TRUE(Has(Line(saved, 20482), "disabled")) << saved;
   EXPECT_TRUE(Has(Features(), "\nPaperSize = QVL_1\n")) << Features();
 
   const auto again = Sheet(Open() + "snap reopened\nanswer yes\nclick 20483\nsnap deleted\ncancel\nok\n");

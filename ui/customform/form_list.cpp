@@ -14,20 +14,6 @@ namespace {
 constexpr WORD kSharedIcon = 20503;
 constexpr int kIconSide = 13;
 
-void SetItemState(HWND list, int index, UINT state, UINT mask) {
-  LVITEMW item{};
-  item.state = state;
-  item.stateMask = mask;
-  SendMessageW(list, LVM_SETITEMSTATE, WPARAM(index), reinterpret_cast<LPARAM>(&item));
-}
-
-void SetItemText(HWND list, int index, int column, std::u16string text) {
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.pszText = text.data();
-  SendMessageW(list, LVM_SETITEMTEXTW, WPARAM(index), reinterpret_cast<LPARAM>(&item));
-}
-
 }  // namespace
 
 std::u16string FormSizeColumnText(const std::u16string& label) {
@@ -115,8 +101,8 @@ void CListView_FormList::Rebuild() {
       // Image 1 does not exist: a per-user form shows none.
       item.iImage = form.kind == kFormCommon ? 0 : 1;
       SendMessageW(window_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-      SetItemText(window_, int(i), 1, form.name);
-      SetItemText(window_, int(i), 2, FormSizeColumnText(form.label));
+      SetListItemText(window_, int(i), 1, form.name);
+      SetListItemText(window_, int(i), 2, FormSizeColumnText(form.label));
     }
     SizeColumns();
   }
@@ -125,7 +111,7 @@ void CListView_FormList::Rebuild() {
   for (size_t i = 0; i < forms_.size(); ++i)
     if (forms_[i].keyword == selected) {
       SetFocus(window_);
-      SetItemState(window_, int(i), LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+      SetListItemState(window_, int(i), LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
       break;
     }
 }
@@ -137,7 +123,7 @@ void CListView_FormList::ApplyTabStop() {
     return;
   }
   SetWindowLongPtrW(window_, GWL_STYLE, style | WS_TABSTOP);
-  if (SelectedIndex() < 0) SetItemState(window_, 0, LVIS_FOCUSED, LVIS_FOCUSED);
+  if (SelectedIndex() < 0) SetListItemState(window_, 0, LVIS_FOCUSED, LVIS_FOCUSED);
 }
 
 int CListView_FormList::SelectedIndex() {
