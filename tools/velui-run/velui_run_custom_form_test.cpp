@@ -100,6 +100,28 @@ TEST_F(VeluiRunCustomForm, SavedFormIsPickedAndDeleted) {
   EXPECT_FALSE(Has(Line(deleted, 20484), "Card")) << deleted;
 }
 
+// Saving a name the user has saved already asks before its size is
+// replaced; margins kept for any other paper that leave no room on the new
+// size refuse the overwrite with their warning.
+TEST_F(VeluiRunCustomForm, OverwriteAsksAndChecksTheMargins) {
+  const std::string card = Open() + Retype(20491, "Card") + Retype(20464, "100.0") + Retype(20466, "148.0");
+  ASSERT_EQ(Sheet(card + "click 20482\ncancel\nok\n").exit_code, 0);
+  const auto run = Sheet(card.substr(0, card.find(Retype(20464, "100.0"))) + Retype(20464, "120.0") +
+                         "answer yes\nclick 20482\nsnap replaced\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(Read("journal.txt"), "message box \"Overwrite Form\"")) << Read("journal.txt");
+  // The new form's length stays A4's 297 mm.
+  EXPECT_TRUE(Has(Line(Read("replaced.txt"), 20485), "Card (4.7 x 11.7 in)")) << Read("replaced.txt");
+
+  ASSERT_EQ(Tool("set Corvus --save preferences Margins_Left=600 Margins_Right=600").exit_code, 0);
+  const auto refused = Sheet(Open() + Retype(20491, "Card") + Retype(20464, "110.0") +
+                             "answer yes\nanswer ok\nclick 20482\nsnap refused\ncancel\nok\n");
+  ASSERT_EQ(refused.exit_code, 0) << refused.out;
+  EXPECT_TRUE(Has(Read("journal.txt"), "message box \"Size Not Valid\"")) << Read("journal.txt");
+  EXPECT_TRUE(Has(Line(Read("refused.txt"), 20484), "Card; 4.7 x 11.7 in]")) << Read("refused.txt");
+  EXPECT_TRUE(Has(Line(Read("refused.txt"), 20464), " focused ")) << Read("refused.txt");
+}
+
 // A name beginning with a space is refused and the last name comes back
 // (a click on a text box types a space where its caret is, at the start).
 TEST_F(VeluiRunCustomForm, NameBeginningWithASpaceIsRefused) {
