@@ -152,4 +152,24 @@ TEST_F(VeluiRunCustomForm, DeviceSettingsManageForms) {
   EXPECT_TRUE(Has(Line(dump, 1), "hidden")) << dump;
 }
 
+// An administrator manages the printer's shared forms from the device
+// settings: "Card" saved with share on is one of the printer's forms for
+// every user.
+TEST_F(VeluiRunCustomForm, AnAdministratorSharesAFormFromTheDeviceSettings) {
+  const auto run = DeviceSheet("click 20499\nclick 20474\n" + Retype(20491, "Card") + Retype(20464, "100.0") +
+                               Retype(20466, "148.0") + "snap before\nclick 20482\nsnap shared\ncancel\ncancel\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(Line(Read("before.txt"), 20481), " checked=1")) << Read("before.txt");
+  EXPECT_FALSE(Has(Line(Read("before.txt"), 20481), "disabled")) << Read("before.txt");
+  EXPECT_TRUE(Has(Line(Read("shared.txt"), 20484), "Card")) << Read("shared.txt");
+  const auto forms = velwin::testing::RunTool(Machine() + Bin() + "veladmin form list");
+  ASSERT_EQ(forms.exit_code, 0) << forms.out;
+  EXPECT_TRUE(Has(forms.out, "Card")) << forms.out;
+
+  // A user without that right: the printer's forms are read only.
+  ASSERT_EQ(velwin::testing::RunTool(Machine() + Bin() + "veladmin setting set user.admin 0").exit_code, 0);
+  ASSERT_EQ(DeviceSheet("click 20499\nsnap user\ncancel\ncancel\n").exit_code, 0);
+  EXPECT_TRUE(Has(Line(Read("user.txt"), 20481), "disabled")) << Read("user.txt");
+}
+
 }  // namespace
