@@ -129,6 +129,7 @@ int Set(const Invocation& in) {
     PrintMessages();
     refused = refused || !applied;
   }
+  velctl::PutCustomSizeOnThePaper(session);
   std::vector<std::string> changed;
   for (const auto& [feature, option] : CurrentOptions(data)) {
     const auto before = start.find(feature);

@@ -10,6 +10,7 @@
 #include "cli/text_fields.h"
 #include "description/textcheck/check_string_code.h"
 #include "printer_session.h"
+#include "storage/modify/modify_devmode.h"
 #include "velwin/msgbox.h"
 #include "velwin/utf.h"
 
@@ -150,6 +151,12 @@ void PrintMessages() {
     }
   }
   velwin::msgbox::ClearRecords();
+}
+
+void PutCustomSizeOnThePaper(PrinterSession& session) {
+  std::string paper;
+  if (session.Manager().GetOption("PaperSize", &paper) == S_OK && paper == "SpecifySize")
+    Qvpf::CModifyDevmode(&session.Manager(), session.CoreKind()).RefreshPaperSize();
 }
 
 }  // namespace velctl

@@ -38,4 +38,11 @@ void PrintDifferences(Qvpf::CDataMgr& data, const std::map<std::string, std::str
 // The message boxes shown since the last call, with their answers; forgets them.
 void PrintMessages();
 
+class PrinterSession;
+// A custom width or length changed while "Custom Size" is the paper, in
+// whichever order the changes came: the paper is set again, as the custom
+// size dialog's OK does after the size, so that the DEVMODE's paper fields
+// carry the size and do not give the old one back when they are read.
+void PutCustomSizeOnThePaper(PrinterSession& session);
+
 }  // namespace velctl

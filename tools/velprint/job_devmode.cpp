@@ -38,6 +38,7 @@ std::vector<BYTE> BuildJobDevmode(velctl::PrinterSession& session, const velctl:
     if (!applied)
       throw velctl::Failure(feature + "=" + velctl::Shown(data, feature, option) + " was refused; nothing was printed");
   }
+  velctl::PutCustomSizeOnThePaper(session);
   // As the sheet's OK does: the public fields the user changed (the
   // TrueType option) reach the driver's own settings that the job carries.
   Qvpf::CModifyDevmode(&session.Manager(), session.CoreKind()).ReadPublicFields();

@@ -122,6 +122,16 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
     printer_ = "Marlo";
   }
 
+  // velui-run on the printer with a script of its own ("document" for the
+  // printing preferences, "device" for the printer properties); its
+  // output folder is root()/out.
+  ToolRun Sheet(const std::string& kind, const std::string& script) {
+    const fs::path path = root() / ("script" + std::to_string(++scripts_) + ".txt");
+    std::ofstream(path) << script;
+    return RunTool(Machine() + Bin() + "velui-run " + kind + " " + printer_ + " " + ShellQuoted(path) + " --out " +
+                   ShellQuoted(root() / "out"));
+  }
+
   std::string Document(int pages) {
     std::string text = "vel-print 1\n";
     for (int i = 0; i < pages; ++i) text += "page\n";
@@ -218,6 +228,7 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
 
   Qvpf::testing::TestKeys device_;
   std::string printer_ = "Corvus";
+  int scripts_ = 0;
 };
 
 }  // namespace printed_job

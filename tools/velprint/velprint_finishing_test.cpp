@@ -3,7 +3,6 @@
 // to, and a job printed with them asks the device for both.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "jobheader/testing/pjl_checker.h"
@@ -12,9 +11,7 @@
 namespace finishing_road {
 namespace {
 
-namespace fs = std::filesystem;
 using velwin::testing::RunTool;
-using velwin::testing::ShellQuoted;
 using velwin::testing::ToolRun;
 
 constexpr int kStyleJobAttr = 3;
@@ -25,14 +22,7 @@ class VelprintFinishing : public printed_job::FirstPrintedJob {
   ToolRun Tool(const std::string& program, const std::string& args) {
     return RunTool(Machine() + Bin() + program + " " + args);
   }
-  // velui-run on the printer with a script of its own; its output folder.
-  ToolRun Sheet(const std::string& kind, const std::string& script) {
-    const fs::path path = root() / ("script" + std::to_string(++scripts_) + ".txt");
-    std::ofstream(path) << script;
-    return Tool("velui-run", kind + " Corvus " + ShellQuoted(path) + " --out " + ShellQuoted(root() / "out"));
-  }
   static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-  int scripts_ = 0;
 };
 
 // Finisher B confirmed in the printer properties; staple at the top left

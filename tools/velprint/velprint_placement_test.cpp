@@ -249,8 +249,10 @@ TEST_F(PagePlacement, DrawingAfterAPaperOffsetStartsAtTheMovedSheetOrigin) {
 
 // Print margins saved with the preferences stay blank on the sheet: the
 // image area starts and ends at the user's margins on each side, not
-// centred on the paper, in both languages. A page flooded past its edges
-// shows where the area lies.
+// centred on the paper, in both languages. The margins name the sheet's
+// sides: a landscape page turned onto the sheet leaves the same bands. A
+// page flooded past its edges shows where the area lies; the marked page,
+// where the page's drawing starts.
 TEST_F(PagePlacement, UserMarginsStayBlankOnTheSheet) {
   Install();
   // 20, 15, 10 and 25 mm for any paper: at 600 dpi 472.4, 354.3, 236.2
@@ -259,28 +261,43 @@ TEST_F(PagePlacement, UserMarginsStayBlankOnTheSheet) {
                                 "velctl set Corvus --save preferences SpecifyMargins=On SpecifyMarginsPaperSize=Off "
                                 "Margins_Left=200 Margins_Right=150 Margins_Top=100 Margins_Bottom=250");
   ASSERT_EQ(saved.exit_code, 0) << saved.out;
+  constexpr int kLeft = 472, kTop = 236, kRight = kSheetWidth - 1 - 354, kBottom = kSheetHeight - 1 - 591;
   const std::string flood = "page\nbrush solid #FF0000\nrect -9000 -9000 16000 16000\n";
   // Each edge within 2 pixels (the languages round the area's corner and
   // size apart).
   constexpr int kEdgeSlack = 2;
   for (const Language& language : kLanguages) {
-    SCOPED_TRACE(language.name);
-    const auto sheets = RedAndBlue(flood, language.changes);
-    ASSERT_EQ(sheets.size(), 1u);
-    const Box& ink = sheets[0].first;
-    EXPECT_NEAR(ink.left, 472, kEdgeSlack);
-    EXPECT_NEAR(ink.top, 236, kEdgeSlack);
-    EXPECT_NEAR(ink.right, kSheetWidth - 1 - 354, kEdgeSlack);
-    EXPECT_NEAR(ink.bottom, kSheetHeight - 1 - 591, kEdgeSlack);
-    // The page's drawing starts at the area's corner.
-    const auto marked = RedAndBlue(kMarkedPage, language.changes);
-    ASSERT_EQ(marked.size(), 1u);
-    EXPECT_NEAR(marked[0].first.left, 472, kEdgeSlack);
-    EXPECT_NEAR(marked[0].first.top, 236, kEdgeSlack);
-    EXPECT_NEAR(marked[0].first.Width(), 600, kEdgeSlack);
-    EXPECT_NEAR(marked[0].first.Height(), 300, kEdgeSlack);
-    EXPECT_NEAR(marked[0].second.left, 472 + 1200, kEdgeSlack);
-    EXPECT_NEAR(marked[0].second.top, 236, kEdgeSlack);
+    for (const char* orientation : {"PORTRAIT", "LANDSCAPE_CC90"}) {
+      SCOPED_TRACE(std::string(language.name) + " " + orientation);
+      const std::string changes = std::string(language.changes) + " Orientation=" + orientation;
+      const auto sheets = RedAndBlue(flood, changes);
+      ASSERT_EQ(sheets.size(), 1u);
+      const Box& ink = sheets[0].first;
+      EXPECT_NEAR(ink.left, kLeft, kEdgeSlack);
+      EXPECT_NEAR(ink.top, kTop, kEdgeSlack);
+      EXPECT_NEAR(ink.right, kRight, kEdgeSlack);
+      EXPECT_NEAR(ink.bottom, kBottom, kEdgeSlack);
+      // The page's drawing starts at the area's corner: upright its top
+      // left, turned its bottom left (the page's top lies along the
+      // sheet's left edge).
+      const auto marked = RedAndBlue(kMarkedPage, changes);
+      ASSERT_EQ(marked.size(), 1u);
+      const auto& [red, blue] = marked[0];
+      const bool upright = std::string(orientation) == "PORTRAIT";
+      EXPECT_NEAR(red.left, kLeft, kEdgeSlack);
+      EXPECT_NEAR(blue.left, kLeft + (upright ? 1200 : 0), kEdgeSlack);
+      if (upright) {
+        EXPECT_NEAR(red.top, kTop, kEdgeSlack);
+        EXPECT_NEAR(red.Width(), 600, kEdgeSlack);
+        EXPECT_NEAR(red.Height(), 300, kEdgeSlack);
+        EXPECT_NEAR(blue.top, kTop, kEdgeSlack);
+      } else {
+        EXPECT_NEAR(red.bottom, kBottom, kEdgeSlack);
+        EXPECT_NEAR(red.Width(), 300, kEdgeSlack);
+        EXPECT_NEAR(red.Height(), 600, kEdgeSlack);
+        EXPECT_NEAR(blue.bottom, kBottom - 1200, kEdgeSlack);
+      }
+    }
   }
 }
 

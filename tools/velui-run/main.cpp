@@ -18,6 +18,7 @@
 #include "velwin/htmlhelp.h"
 #include "velwin/last_error.h"
 #include "velwin/spooler.h"
+#include "velwin/sysroot.h"
 #include "velwin/utf.h"
 
 namespace {
@@ -29,8 +30,12 @@ constexpr size_t kScriptLimit = 1 << 20;
 
 class Printer {
  public:
-  explicit Printer(const std::string& name) {
+  // The printer's properties open, as the printers folder opens them,
+  // with the right to administer the printer when the user has it.
+  Printer(const std::string& name, bool administer) {
     std::u16string wide = velwin::ToUtf16(name);
+    PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    if (administer && velwin::EmulatedUserIsAdmin() && OpenPrinterW(wide.data(), &handle_, &all)) return;
     if (!OpenPrinterW(wide.data(), &handle_, nullptr))
       throw Failure("no printer " + name + " (error " + std::to_string(GetLastError()) + ")");
   }
@@ -84,7 +89,7 @@ int Run(const Invocation& in, bool document) {
   std::filesystem::create_directories(out, error);
   if (!std::filesystem::is_directory(out)) throw Failure("cannot make the folder " + out.string());
 
-  Printer printer(name);
+  Printer printer(name, !document);
   auto core = velwin::coredriver::UiCore::Load(printer.get());
   if (!core)
     throw Failure("the driver of " + name + " has no UI plug-in that the core driver can load: " +

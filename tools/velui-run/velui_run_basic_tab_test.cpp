@@ -120,7 +120,7 @@ namespace {
 TEST_F(VeluiRunBasicTab, CustomSizeOpensItsDialog) {
   const auto run = Sheet("select 1102 Custom Size\nsnap custom\ncancel\nsnap basic\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out;
-  EXPECT_TRUE(Has(Read("custom.txt"), "#32770 id=0 \"Custom Paper Size\"")) << Read("custom.txt");
+  EXPECT_TRUE(Has(Read("custom.txt"), "#32770 id=0 \"Custom Paper Form\"")) << Read("custom.txt");
   EXPECT_TRUE(Has(Line(Read("basic.txt"), 1102), "\"A4 (210 x 297 mm)\"")) << Read("basic.txt");
   EXPECT_TRUE(Has("\n" + Read("settings.txt"), "\nPaperSize = A4\n")) << Read("settings.txt");
 }

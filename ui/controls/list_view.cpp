@@ -1,5 +1,7 @@
-// The list view base's change flags.
+// The list view base's change flags and the report lists' item calls.
 #include "list_view.h"
+
+#include "velwin/commctrl.h"
 
 namespace Qvpf {
 
@@ -9,6 +11,20 @@ unsigned CListView::GetChangeFlags() {
   if (RebindFeature()) flags |= kChangeRebound;
   if (info_->UpdateDisplayState()) flags |= kChangeDisplayState;
   return flags;
+}
+
+void SetListItemState(HWND list, int index, UINT state, UINT mask) {
+  LVITEMW item{};
+  item.state = state;
+  item.stateMask = mask;
+  SendMessageW(list, LVM_SETITEMSTATE, WPARAM(index), reinterpret_cast<LPARAM>(&item));
+}
+
+void SetListItemText(HWND list, int index, int column, std::u16string text) {
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = text.data();
+  SendMessageW(list, LVM_SETITEMTEXTW, WPARAM(index), reinterpret_cast<LPARAM>(&item));
 }
 
 }  // namespace Qvpf

@@ -2,6 +2,8 @@
 // The base of the report-style list views (form lists, summaries): how a
 // list view takes part in the refresh cycle and answers the list-view
 // notifications; the views that fill a list do the rest.
+#include <string>
+
 #include "ctrl_base.h"
 
 namespace Qvpf {
@@ -19,5 +21,10 @@ class CListView : public CCtrlBase {
   // list view's.
   unsigned GetChangeFlags() override;
 };
+
+// Item calls of the report lists: the state bits of `mask` set to `state`,
+// and the text of a column.
+void SetListItemState(HWND list, int index, UINT state, UINT mask);
+void SetListItemText(HWND list, int index, int column, std::u16string text);
 
 }  // namespace Qvpf

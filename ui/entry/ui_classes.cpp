@@ -1,6 +1,7 @@
 #include "ui_classes.h"
 
 #include "accounting_registration.h"
+#include "customform_registration.h"
 #include "feature_registration.h"
 #include "paperout_registration.h"
 #include "sp_registration.h"
@@ -14,6 +15,7 @@ void RegisterUiClasses() {
   Qvpf::RegisterSpecialPagesClasses();
   Qvpf::RegisterAccountingClasses();
   Qvpf::RegisterPaperOutputClasses();
+  Qvpf::RegisterCustomFormClasses();
 }
 
 }  // namespace velui

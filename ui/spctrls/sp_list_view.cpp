@@ -20,20 +20,6 @@ bool IsTabPaper(const std::string& type) {
 
 int ItemCount(HWND list) { return int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
 
-void SetItemState(HWND list, int index, UINT state, UINT mask) {
-  LVITEMW item{};
-  item.state = state;
-  item.stateMask = mask;
-  SendMessageW(list, LVM_SETITEMSTATE, WPARAM(index), reinterpret_cast<LPARAM>(&item));
-}
-
-void SetItemText(HWND list, int index, int column, std::u16string text) {
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.pszText = text.data();
-  SendMessageW(list, LVM_SETITEMTEXTW, WPARAM(index), reinterpret_cast<LPARAM>(&item));
-}
-
 }  // namespace
 
 CListView_SP_Summary::CListView_SP_Summary(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name,
@@ -77,11 +63,11 @@ void CListView_SP_Summary::SetRow(int index, const CSPElement& element, bool ins
     item.pszText = first.data();
     SendMessageW(window_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
   } else {
-    SetItemText(window_, index, 0, element.GetPagesText(data_));
+    SetListItemText(window_, index, 0, element.GetPagesText(data_));
   }
-  SetItemText(window_, index, 1, element.GetKindText(data_));
-  SetItemText(window_, index, 2, element.GetPaperText(data_));
-  SetItemState(window_, index, element.GetState() == kSPSelected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+  SetListItemText(window_, index, 1, element.GetKindText(data_));
+  SetListItemText(window_, index, 2, element.GetPaperText(data_));
+  SetListItemState(window_, index, element.GetState() == kSPSelected ? LVIS_SELECTED : 0, LVIS_SELECTED);
 }
 
 void CListView_SP_Summary::Fill() {
@@ -103,8 +89,8 @@ void CListView_SP_Summary::UpdateTabRows() {
   int index = 0;
   for (const auto& element : elements) {
     if (IsTabPaper(element->GetPaperType())) {
-      SetItemText(window_, index, 2, element->GetPaperText(data_));
-      SetItemState(window_, index, element->GetState() == kSPSelected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+      SetListItemText(window_, index, 2, element->GetPaperText(data_));
+      SetListItemState(window_, index, element->GetState() == kSPSelected ? LVIS_SELECTED : 0, LVIS_SELECTED);
     }
     ++index;
   }
@@ -135,7 +121,7 @@ LRESULT CListView_SP_Summary::Refresh(CMsgInfo*) {
           const UINT bits = UINT(SendMessageW(window_, LVM_GETITEMSTATE, WPARAM(index), LVIS_SELECTED));
           element->SetState(bits & LVIS_SELECTED ? kSPSelected : 0);
         } else {
-          SetItemState(window_, index, element->GetState() == kSPSelected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+          SetListItemState(window_, index, element->GetState() == kSPSelected ? LVIS_SELECTED : 0, LVIS_SELECTED);
         }
         ++index;
       }
@@ -150,7 +136,7 @@ LRESULT CListView_SP_Summary::Refresh(CMsgInfo*) {
     SetWindowLongPtrW(window_, GWL_STYLE, style & ~LONG_PTR(WS_TABSTOP));
   } else {
     SetWindowLongPtrW(window_, GWL_STYLE, style | WS_TABSTOP);
-    if (SendMessageW(window_, LVM_GETSELECTEDCOUNT, 0, 0) == 0) SetItemState(window_, 0, LVIS_FOCUSED, kStateMask);
+    if (SendMessageW(window_, LVM_GETSELECTEDCOUNT, 0, 0) == 0) SetListItemState(window_, 0, LVIS_FOCUSED, kStateMask);
   }
   previousState_ = state;
   return 0;

@@ -132,21 +132,30 @@ bool FormatValueInUnit(const CUnitValue& value, char* out, int decimals, int uni
   return true;
 }
 
-std::u16string FormatTenthsValue(IResourceHandler* resources, std::u16string_view libraries,
-                                 std::u16string_view separator, DWORD tenths) {
-  const DWORD tenth = tenths % 10, whole = tenths / 10;
-  if (tenth == 0) return Utf8ToWString(std::to_string(whole));
+std::u16string FormatDecimalValue(IResourceHandler* resources, std::u16string_view libraries,
+                                 std::u16string_view separator, DWORD value, DWORD divisor) {
+  if (divisor == 0) return Utf8ToWString(std::to_string(value));
   std::u16string pattern;
   if (!resources || !resources->LoadString(libraries, 50128, &pattern)) return {};
   // No separator known (no "DecimalComma" setting): the text's own stays.
   const size_t dot = pattern.find(u'.');
   if (dot != std::u16string::npos && !separator.empty()) pattern.replace(dot, 1, separator);
-  const std::u16string a = Utf8ToWString(std::to_string(whole));
-  const std::u16string b = Utf8ToWString(std::to_string(tenth));
+  const std::u16string a = Utf8ToWString(std::to_string(value / divisor));
+  std::string fraction = std::to_string(value % divisor);
+  // Hundredths keep their leading zero ("8.05").
+  if (divisor == 100 && fraction.size() < 2) fraction.insert(0, 1, '0');
+  const std::u16string b = Utf8ToWString(fraction);
   const DWORD_PTR args[] = {reinterpret_cast<DWORD_PTR>(a.c_str()), reinterpret_cast<DWORD_PTR>(b.c_str())};
   std::u16string out;
   // The pattern is a resource text: inserts past the two given are refused.
   return velwin::FormatMessageArgs(pattern, args, &out) ? out : std::u16string();
+}
+
+std::u16string FormatTenthsValue(IResourceHandler* resources, std::u16string_view libraries,
+                                 std::u16string_view separator, DWORD tenths) {
+  // Whole millimetres show without a decimal.
+  if (tenths % 10 == 0) return FormatDecimalValue(resources, libraries, separator, tenths / 10, 0);
+  return FormatDecimalValue(resources, libraries, separator, tenths, 10);
 }
 
 bool FormatPaperDimensionsFor(std::u16string* out, CDeviceDescription_PlugIn* description,

@@ -35,6 +35,11 @@ LONG ScaleByDpi(HDC dc, LONG value, int axis);
 DWORD GetValueInUnit(const CUnitValue& value, int decimals, int unit);
 // out holds 64 characters; false for decimals outside 0 to 5.
 bool FormatValueInUnit(const CUnitValue& value, char* out, int decimals, int unit);
+// A value with `divisor` (0, 10 or 100) as its decimal places: "%d" for 0,
+// else message 50128 ("%1.%2" with the separator) with value / divisor and
+// value % divisor (two digits for 100).
+std::u16string FormatDecimalValue(IResourceHandler* resources, std::u16string_view libraries,
+                                 std::u16string_view separator, DWORD value, DWORD divisor);
 // "297", or message 50128 ("%1.%2" with the separator) for "210.5".
 std::u16string FormatTenthsValue(IResourceHandler* resources, std::u16string_view libraries,
                                  std::u16string_view separator, DWORD tenths);

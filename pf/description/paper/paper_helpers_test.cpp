@@ -134,6 +134,24 @@ TEST_F(PaperLocaleTest, TenthsUseTheDecimalTextOfTheStringLibrary) {
   EXPECT_EQ(FormatTenthsValue(&resources, u"NoSuchLibrary", u",", 2105), u"");
 }
 
+TEST_F(PaperLocaleTest, DecimalValuesByDivisor) {
+  CResourceHandler resources(velwin::WindowsPath(velwin::testing::BinDir()));
+  const struct {
+    DWORD value, divisor;
+    const char16_t* separator;
+    const char16_t* text;
+  } cases[] = {
+      {2100, 10, u".", u"210.0"}, {2100, 10, u",", u"210,0"}, {827, 100, u".", u"8.27"}, {805, 100, u".", u"8.05"},
+      {1100, 100, u",", u"11,00"}, {595, 0, u",", u"595"},     {0, 10, u".", u"0.0"},    {7, 100, u".", u"0.07"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatDecimalValue(&resources, u"velcorvusstr.dll", c.separator, c.value, c.divisor), c.text)
+        << c.value << "/" << c.divisor;
+  // Divisor 0 needs no text; the others do.
+  EXPECT_EQ(FormatDecimalValue(&resources, u"NoSuchLibrary", u".", 595, 0), u"595");
+  EXPECT_EQ(FormatDecimalValue(&resources, u"NoSuchLibrary", u".", 2100, 10), u"");
+}
+
 TEST_F(PaperLocaleTest, PaperLabelsInTheUsersMeasurementSystem) {
   auto description = testing::DescribeSample();
   const struct {

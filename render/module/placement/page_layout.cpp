@@ -38,16 +38,12 @@ void FillFromForm(const FormGeometry& form, LayoutPaperRecord* record) {
 }
 
 // The user's print margins (read at enable; a zeroed record when they
-// were not) on the document page's sides: a turned page's left edge lies
-// on the sheet's bottom, its top on the sheet's left.
-bool UserMarginsOnPage(const InputMarginInfo& info, bool landscape, EscapeMargins* out) {
+// were not). They name the sheet's sides, as the page record does: the
+// record stays upright in landscape and the placement turns both.
+bool UserMarginsOfSheet(const InputMarginInfo& info, EscapeMargins* out) {
   if (info.paperId == 0) return false;
   const auto tenths = [](uint16_t v) { return static_cast<int16_t>(std::min<uint16_t>(v, INT16_MAX)); };
-  if (!landscape) {
-    *out = {tenths(info.left), tenths(info.right), tenths(info.top), tenths(info.bottom)};
-  } else {
-    *out = {tenths(info.bottom), tenths(info.top), tenths(info.left), tenths(info.right)};
-  }
+  *out = {tenths(info.left), tenths(info.right), tenths(info.top), tenths(info.bottom)};
   return true;
 }
 
@@ -147,7 +143,7 @@ int ReadCurrentPaper(DEVDATA* devdata, const FormGeometry& form, const EscapeMar
   }
   CentredMargins(&r);
   EscapeMargins user{};
-  if (margins == nullptr && UserMarginsOnPage(devdata->marginInfo, form.landscape != 0, &user)) margins = &user;
+  if (margins == nullptr && UserMarginsOfSheet(devdata->marginInfo, &user)) margins = &user;
   if (devdata->jobSettings.customMargins && margins != nullptr && margins->left + margins->right < r.width &&
       margins->top + margins->bottom < r.height) {
     r.leftMargin = margins->left;
@@ -158,6 +154,7 @@ int ReadCurrentPaper(DEVDATA* devdata, const FormGeometry& form, const EscapeMar
     // where they end, not the centre of the paper.
     r.originX = margins->left;
     r.originY = margins->top;
+    r.originCorrectionX = static_cast<int16_t>(margins->left - margins->right);
     r.originCorrectionY = static_cast<int16_t>(margins->top - margins->bottom);
   }
   if (customForm != nullptr) *customForm = form.customForm;

@@ -16,7 +16,9 @@ struct LayoutPaperRecord {
   int16_t printableHeight = 0;
   int16_t originX = 0;
   int16_t originY = 0;
-  int16_t originCorrectionX = 0;  // 0 in the records this module fills
+  // Near minus far margin (left minus right, top minus bottom): 0 unless
+  // the margins are uneven.
+  int16_t originCorrectionX = 0;
   int16_t originCorrectionY = 0;
   int16_t leftMargin = 0;
   int16_t rightMargin = 0;
@@ -89,9 +91,8 @@ struct PlacementParams {
   float sourceWidth = 0;
   float sourceHeight = 0;
   PlacementRect source;
-  // From the source's corner to where the device's drawing starts on the
-  // page, down from its top left: 0 unless the page's margins are uneven.
-  float sourceShiftX = 0;
+  // From the source's lower edge to where the device's drawing starts on
+  // the page, down from its top: 0 unless the page's margins are uneven.
   float sourceShiftY = 0;
   float targetWidth = 0;
   float targetHeight = 0;

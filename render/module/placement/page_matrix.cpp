@@ -271,18 +271,20 @@ PlacementParams BuildPlacementParams(const PageLayout& layout) {
   const bool landscape = layout.orientation == 1;
   const float width = landscape ? page.height : page.width;
   const float height = landscape ? page.width : page.height;
-  // The corrections turn the record's top-left origin into the corner
-  // the placement measures from (the area's lower left).
-  const float pageOriginX = static_cast<float>(page.originX - page.originCorrectionX);
-  const float pageOriginY = static_cast<float>(page.originY - page.originCorrectionY);
-  const float originX = landscape ? pageOriginY : pageOriginX;
-  const float originY = landscape ? pageOriginX : pageOriginY;
+  // The record is the upright sheet's, its origin the area's top left.
+  // The placement measures from the page's lower left: upright, from the
+  // sheet's left and bottom edges; a page turned a quarter to the left,
+  // from the sheet's bottom and right edges. The corrections turn a
+  // distance from the near edge into one from the far edge.
+  const float fromBottom = static_cast<float>(page.originY - page.originCorrectionY);
+  const float fromRight = static_cast<float>(page.originX - page.originCorrectionX);
+  const float originX = landscape ? fromBottom : static_cast<float>(page.originX);
+  const float originY = landscape ? fromRight : fromBottom;
   const float printableWidth = landscape ? page.printableHeight : page.printableWidth;
   const float printableHeight = landscape ? page.printableWidth : page.printableHeight;
   p.sourceWidth = x(width);
   p.sourceHeight = y(height);
   p.source = PlacementRect{x(originX), y(originY + printableHeight), x(originX + printableWidth), y(originY)};
-  p.sourceShiftX = x(landscape ? page.originCorrectionY : page.originCorrectionX);
   p.sourceShiftY = y(landscape ? page.originCorrectionX : page.originCorrectionY);
 
   const LayoutPaperRecord& out = layout.outputPaper;
@@ -361,7 +363,7 @@ PageMatrix DevicePageMatrix(const PlacementParams& p, const PageMatrix& m, float
   PageMatrix x =
       ComposeMatrix(ComposeMatrix(Matrix(1, 0, 0, -1, 0, p.sourceHeight), m), Matrix(1, 0, 0, -1, 0, sheetHeight));
   CorrectEdges(&x);
-  return ComposeMatrix(TranslateMatrix(p.source.left + p.sourceShiftX, p.source.bottom + p.sourceShiftY), x);
+  return ComposeMatrix(TranslateMatrix(p.source.left, p.source.bottom + p.sourceShiftY), x);
 }
 
 int NupPageMatrix(const PageLayout& layout, int cellIndex, int sideIndex, const NupMatrixOptions& options,

@@ -115,6 +115,30 @@ TEST(PagePlacement, OnePagePerSheetLandsOnThePrintableArea) {
   EXPECT_FLOAT_EQ(p.y, 2928);
 }
 
+// Uneven print margins, kept on the sheet's sides by the page and sheet
+// records alike (20, 15, 10 and 25 mm): the page fills the area between
+// them, upright and turned a quarter to the left, its top-left corner at
+// the area's top left or bottom left.
+TEST(PagePlacement, UnevenMarginsKeepTheirSides) {
+  LayoutPaperRecord uneven{9, 2100, 2970, 1750, 2620, 200, 100, 50, -150, 200, 150, 100, 250, 0, 1};
+  for (int orientation : {0, 1}) {
+    SCOPED_TRACE(orientation);
+    PageLayout layout = A4Layout(orientation);
+    layout.pagePaper = uneven;
+    layout.outputPaper = uneven;
+    layout.outputPaper.originCorrectionX = 0;
+    Landing l;
+    ASSERT_TRUE(Land(layout, 0, 0, &l));
+    EXPECT_NEAR(l.left, 200, 1);
+    EXPECT_NEAR(l.top, 100, 1);
+    EXPECT_NEAR(l.right, 1950, 1);
+    EXPECT_NEAR(l.bottom, 2720, 1);
+    EXPECT_EQ(l.up, orientation == 0 ? Up::kUp : Up::kLeft);
+    EXPECT_NEAR(l.topLeft.x, 200, 1);
+    EXPECT_NEAR(l.topLeft.y, orientation == 0 ? 100 : 2720, 1);
+  }
+}
+
 TEST(PagePlacement, NupCellsAndOrders) {
   struct Case {
     const char* name;
