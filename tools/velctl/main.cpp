@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,11 @@ int Features(const Invocation& in) {
   Qvpf::CDataMgr& data = session.Data();
   std::vector<std::string> features;
   if (data.EnumFeatures(&features) != S_OK) throw Failure("the printer's features cannot be listed");
+  // A feature both the description and the core driver declare ("ColorMode")
+  // is enumerated twice; one name reads one setting, so it is listed once.
+  std::set<std::string> listed;
   for (const auto& feature : features) {
+    if (!listed.insert(feature).second) continue;
     std::string current;
     const bool read = data.GetOption(feature, &current) == S_OK;
     std::printf("%s = %s\n", velcli::Escaped(feature).c_str(), read ? Shown(data, feature, current).c_str() : "(unset)");

@@ -33,6 +33,10 @@ TEST_F(VelctlTool, ListsFeaturesWithTheirConstraints) {
   EXPECT_TRUE(Has(run.out, "\nDuplexOption = True\n  False  [DIMOUT]\n  True *\n")) << run.out;
   EXPECT_TRUE(Has(run.out, "\nDuplex = None\n  None *\n  DuplexLongEdge\n")) << run.out;
   EXPECT_TRUE(Has(run.out, "\nWarningDisplaying = Show\n")) << run.out;
+  // A feature the description and the core driver both declare is listed once.
+  size_t colourModes = 0;
+  for (size_t at = 0; (at = run.out.find("\nColorMode = ", at)) != std::string::npos; ++at) ++colourModes;
+  EXPECT_EQ(colourModes, 1u) << run.out;
 }
 
 TEST_F(VelctlTool, ChangesAsAUserMakesThem) {

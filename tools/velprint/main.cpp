@@ -66,12 +66,13 @@ void CheckDocument(const std::string& path) {
     return;
   }
   velprint::ScriptReader script(in, path);
-  std::printf("%s: drawing script, %d dpi, %zu commands before the first page\n", velcli::Escaped(path).c_str(),
-              script.Resolution(), script.Prologue().size());
+  const auto commands = [](size_t n) { return n == 1 ? "command" : "commands"; };
+  std::printf("%s: drawing script, %d dpi, %zu %s before the first page\n", velcli::Escaped(path).c_str(),
+              script.Resolution(), script.Prologue().size(), commands(script.Prologue().size()));
   velprint::Page page;
   while (script.NextPage(&page))
-    std::printf("  page %d (line %lld): %zu commands\n", page.number, static_cast<long long>(page.line),
-                page.commands.size());
+    std::printf("  page %d (line %lld): %zu %s\n", page.number, static_cast<long long>(page.line),
+                page.commands.size(), commands(page.commands.size()));
 }
 
 int Check(const Invocation& in) {

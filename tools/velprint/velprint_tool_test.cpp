@@ -92,7 +92,7 @@ TEST_F(VelprintTool, ChecksDocuments) {
   EXPECT_TRUE(Has(samples.out, "print/shapes.prn: drawing script, 600 dpi, 0 commands before the first page\n"
                                "  page 1 (line 7): 24 commands\n"))
       << samples.out;
-  EXPECT_TRUE(Has(samples.out, "print/document.prn: drawing script, 600 dpi, 1 commands before the first page\n"
+  EXPECT_TRUE(Has(samples.out, "print/document.prn: drawing script, 600 dpi, 1 command before the first page\n"
                                "  page 1 (line 8): 10 commands\n  page 2 (line 19): 8 commands\n"
                                "  page 3 (line 28): 8 commands\n"))
       << samples.out;
