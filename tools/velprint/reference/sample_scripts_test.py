@@ -40,7 +40,7 @@ class SampleScripts(unittest.TestCase):
             with self.subTest(os.path.basename(path)):
                 run = subprocess.run([os.path.join(BIN, "velprint"), "check", path], capture_output=True, text=True)
                 self.assertEqual(run.returncode, 0, run.stderr)
-                host = [int(n) for n in re.findall(r"^  page \d+ \(line \d+\): (\d+) commands$", run.stdout, re.M)]
+                host = [int(n) for n in re.findall(r"^  page \d+ \(line \d+\): (\d+) commands?$", run.stdout, re.M)]
                 with open(path, encoding="utf-8") as f:
                     script = read_script(f.read())
                 self.assertEqual(host, [len(page) for page in script.pages])
