@@ -192,6 +192,19 @@ TEST_F(VelddmClientPostScript, ChangesReachTheStoredSettingsVelctlReads) {
   EXPECT_NE(run.out.find("no session on CorvusPS"), std::string::npos) << run.out;
 }
 
+// A PostScript printer just installed answers from its driver's settings,
+// as the Unidrv one does.
+TEST_F(VelddmClientPostScript, AFreshPrinterAnswers) {
+  ASSERT_EQ(Tool("veladmin", "printer add FreshPS --driver 'VEL Corvus PS' --port FILE:").exit_code, 0);
+  ToolRun run = Tool("velddm-client", "get FreshPS 16 259 --postscript");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.out, "16 1\n259 \"VEL Corvus PS\"\n");
+  run = Tool("velddm-client", "set FreshPS 16=3 --postscript");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(Tool("velddm-client", "get FreshPS 16 --postscript").out, "16 3\n");
+  EXPECT_EQ(Tool("velddm-client", "get CorvusPS 16 --postscript").out, "16 1\n") << "the other printer keeps its own";
+}
+
 TEST_F(VelddmClientPostScript, RefusesABusyOrAnotherPrinter) {
   HANDLE other = CreateMutexW(nullptr, TRUE, u"Local\\Mutex for DDM IF");
   ASSERT_NE(other, nullptr);

@@ -117,12 +117,25 @@ void GdiPrintTarget::ReleaseObjects() {
   }
 }
 
+void GdiPrintTarget::BeginCall() {
+  SetLastError(0);
+  velwin::debug::ClearOutput();
+}
+
 bool GdiPrintTarget::Failed(const std::string& call) {
   const DWORD error = GetLastError();
   why_ = call + ": " + (error ? velcli::DescribeError(error) : std::string("it failed without a reason"));
   if (error == kNoKeyError)
     why_ += "; the job header needs the devices' public key: set the machine setting crypt.device.public_key "
             "(veladmin setting set crypt.device.public_key HEX)";
+  // The driver's own words on why (a prompt it could not answer, a limit a
+  // drawing passed) go to the debug output; the last thing it said names it.
+  const std::vector<std::u16string> said = velwin::debug::Output();
+  if (!said.empty()) {
+    std::string last = velwin::ToUtf8(said.back());
+    while (!last.empty() && (last.back() == '\n' || last.back() == '\r')) last.pop_back();
+    if (!last.empty()) why_ += " (" + last + ")";
+  }
   return false;
 }
 
@@ -142,7 +155,7 @@ bool GdiPrintTarget::StartDocument(const DocumentStart& start) {
                                                                   : nullptr;
   if (devmode && size_t{devmode->dmSize} + devmode->dmDriverExtra > start.devmode.size())
     return Refuse("the job's DEVMODE is shorter than its header says");
-  SetLastError(0);
+  BeginCall();
   dc_ = CreateDCW(nullptr, start.printerName.c_str(), nullptr, devmode);
   if (!dc_) return Failed("the printer's device context (CreateDCW)");
   if (devmode) devmode_.assign(start.devmode.begin(), start.devmode.end());
@@ -150,44 +163,33 @@ bool GdiPrintTarget::StartDocument(const DocumentStart& start) {
   deviceDpi_ = GetDeviceCaps(dc_, LOGPIXELSX);
   if (deviceDpi_ <= 0) return Refuse("the driver gives the device no resolution");
   DOCINFOW info{sizeof(DOCINFOW), start.documentName.c_str(), nullptr, nullptr, 0};
-  SetLastError(0);
-  velwin::debug::ClearOutput();
+  BeginCall();
   const int job = StartDocW(dc_, &info);
-  if (job <= 0) {
-    Failed("StartDocW");
-    // The driver's prompts say why they could not be answered.
-    const std::vector<std::u16string> said = velwin::debug::Output();
-    if (!said.empty()) {
-      std::string last = velwin::ToUtf8(said.back());
-      while (!last.empty() && (last.back() == '\n' || last.back() == '\r')) last.pop_back();
-      if (!last.empty()) why_ += " (" + last + ")";
-    }
-    return false;
-  }
+  if (job <= 0) return Failed("StartDocW");
   job_ = static_cast<DWORD>(job);
   running_ = true;
   return true;
 }
 
 bool GdiPrintTarget::StartPage(int32_t) {
-  SetLastError(0);
+  BeginCall();
   return ::StartPage(dc_) > 0 || Failed("StartPage");
 }
 
 bool GdiPrintTarget::ResetDevice() {
   if (!dc_) return Refuse("no document is running");
   if (devmode_.empty()) return Refuse("the job has no DEVMODE to reset the device context with");
-  SetLastError(0);
+  BeginCall();
   return ResetDCW(dc_, reinterpret_cast<const DEVMODEW*>(devmode_.data())) != nullptr || Failed("ResetDCW");
 }
 
 bool GdiPrintTarget::EndPage() {
-  SetLastError(0);
+  BeginCall();
   return ::EndPage(dc_) > 0 || Failed("EndPage");
 }
 
 bool GdiPrintTarget::EndDocument() {
-  SetLastError(0);
+  BeginCall();
   if (EndDoc(dc_) <= 0) return Failed("EndDoc");
   // The job is the spooler's now; nothing is left to abort.
   running_ = false;
@@ -201,7 +203,7 @@ void GdiPrintTarget::AbortDocument() {
 
 bool GdiPrintTarget::Select(HGDIOBJ object, HGDIOBJ* owned, const char* call) {
   if (!object) return Failed(call);
-  SetLastError(0);
+  BeginCall();
   if (!SelectObject(dc_, object)) {
     const bool failed = Failed(std::string("SelectObject of ") + call);
     DeleteObject(object);
@@ -213,13 +215,13 @@ bool GdiPrintTarget::Select(HGDIOBJ object, HGDIOBJ* owned, const char* call) {
 }
 
 bool GdiPrintTarget::Play(const SetPen& command) {
-  SetLastError(0);
+  BeginCall();
   return Select(CreatePen(static_cast<int>(command.style), Scale(command.width), Rgb(command.colour)), &pen_,
                 "CreatePen");
 }
 
 bool GdiPrintTarget::Play(const SetBrush& command) {
-  SetLastError(0);
+  BeginCall();
   switch (command.kind) {
     case SetBrush::kSolid: return Select(CreateSolidBrush(Rgb(command.colour)), &brush_, "CreateSolidBrush");
     case SetBrush::kHatch:
@@ -239,7 +241,7 @@ bool GdiPrintTarget::Play(const SetBrush& command) {
 }
 
 bool GdiPrintTarget::Play(const SetFillMode& command) {
-  SetLastError(0);
+  BeginCall();
   return SetPolyFillMode(dc_, command.mode == FillMode::kWinding ? WINDING : ALTERNATE) != 0 ||
          Failed("SetPolyFillMode");
 }
@@ -255,17 +257,17 @@ bool GdiPrintTarget::Play(const SetFont& command) {
   const std::u16string face = velwin::ToUtf16(command.face);
   if (face.size() >= LF_FACESIZE) return Refuse("the face name is longer than a font's face name field");
   std::copy(face.begin(), face.end(), font.lfFaceName);
-  SetLastError(0);
+  BeginCall();
   return Select(CreateFontIndirectW(&font), &font_, "CreateFontIndirectW");
 }
 
 bool GdiPrintTarget::Play(const SetTextColour& command) {
-  SetLastError(0);
+  BeginCall();
   return SetTextColor(dc_, Rgb(command.colour)) != CLR_INVALID || Failed("SetTextColor");
 }
 
 bool GdiPrintTarget::Play(const ClipRect& command) {
-  SetLastError(0);
+  BeginCall();
   const Rect& r = command.rect;
   return IntersectClipRect(dc_, Scale(r.left), Scale(r.top), Scale(r.right), Scale(r.bottom)) != RGN_ERROR ||
          Failed("IntersectClipRect");
@@ -273,17 +275,17 @@ bool GdiPrintTarget::Play(const ClipRect& command) {
 
 bool GdiPrintTarget::Play(const ClipPath& command) {
   if (!BuildPath(command.path)) return false;
-  SetLastError(0);
+  BeginCall();
   return SelectClipPath(dc_, RGN_AND) || Failed("SelectClipPath");
 }
 
 bool GdiPrintTarget::Play(const ClipReset&) {
-  SetLastError(0);
+  BeginCall();
   return SelectClipRgn(dc_, nullptr) != RGN_ERROR || Failed("SelectClipRgn");
 }
 
 bool GdiPrintTarget::BuildPath(const Path& path) {
-  SetLastError(0);
+  BeginCall();
   if (!BeginPath(dc_)) return Failed("BeginPath");
   for (const PathElement& e : path) {
     bool ok = true;
@@ -308,10 +310,10 @@ bool GdiPrintTarget::BuildPath(const Path& path) {
 }
 
 bool GdiPrintTarget::DrawPath(const Path& path, uint8_t mix, BOOL(WINAPI* draw)(HDC), const char* call) {
-  SetLastError(0);
+  BeginCall();
   if (!SetROP2(dc_, mix)) return Failed("SetROP2");
   if (!BuildPath(path)) return false;
-  SetLastError(0);
+  BeginCall();
   return draw(dc_) || Failed(call);
 }
 
@@ -328,13 +330,13 @@ bool GdiPrintTarget::Play(const StrokeAndFillPath& command) {
 bool GdiPrintTarget::Play(const FillRect& command) {
   const Rect& r = command.rect;
   const int left = Scale(r.left), top = Scale(r.top);
-  SetLastError(0);
+  BeginCall();
   return PatBlt(dc_, left, top, Scale(r.right) - left, Scale(r.bottom) - top, RopCode(command.rop)) ||
          Failed("PatBlt");
 }
 
 bool GdiPrintTarget::Play(const TextRun& command) {
-  SetLastError(0);
+  BeginCall();
   return TextOutW(dc_, Scale(command.origin.x), Scale(command.origin.y), command.text.c_str(),
                   static_cast<int>(command.text.size())) ||
          Failed("TextOutW");
@@ -346,7 +348,7 @@ bool GdiPrintTarget::Play(const DrawBitmap& command) {
   const std::vector<BYTE> bits = DibRows(b.bits.data(), b.RowBytes(), b.height, DibStride(b.width, b.bitsPerPixel));
   const Rect& r = command.target;
   const int left = Scale(r.left), top = Scale(r.top);
-  SetLastError(0);
+  BeginCall();
   return StretchDIBits(dc_, left, top, Scale(r.right) - left, Scale(r.bottom) - top, 0, 0, b.width, b.height,
                        bits.data(), reinterpret_cast<const BITMAPINFO*>(header.data()), DIB_RGB_COLORS,
                        RopCode(command.rop)) != 0 ||
@@ -354,7 +356,7 @@ bool GdiPrintTarget::Play(const DrawBitmap& command) {
 }
 
 bool GdiPrintTarget::WithSource(const Bitmap& bitmap, bool keep32, const std::function<bool(HDC)>& draw) {
-  SetLastError(0);
+  BeginCall();
   HDC memory = CreateCompatibleDC(nullptr);
   if (!memory) return Failed("CreateCompatibleDC");
   HBITMAP section = MakeSection(bitmap, keep32);
@@ -371,7 +373,7 @@ bool GdiPrintTarget::Play(const PlgBitmap& command) {
   const Bitmap& b = *command.bitmap;
   return WithSource(b, false, [&](HDC memory) {
     const POINT corners[3] = {Device(command.corners[0]), Device(command.corners[1]), Device(command.corners[2])};
-    SetLastError(0);
+    BeginCall();
     return PlgBlt(dc_, corners, memory, 0, 0, b.width, b.height, nullptr, 0, 0) || Failed("PlgBlt");
   });
 }
@@ -381,7 +383,7 @@ bool GdiPrintTarget::Play(const TransparentBitmap& command) {
   const Rect& r = command.target;
   return WithSource(b, false, [&](HDC memory) {
     const int left = Scale(r.left), top = Scale(r.top);
-    SetLastError(0);
+    BeginCall();
     return TransparentBlt(dc_, left, top, Scale(r.right) - left, Scale(r.bottom) - top, memory, 0, 0, b.width,
                           b.height, Rgb(command.transparent)) ||
            Failed("TransparentBlt");
@@ -399,10 +401,10 @@ bool GdiPrintTarget::Play(const MaskedBitmap& command) {
                 rows.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<size_t>(y)));
   constexpr DWORD kKeepDestination = 0x00AA0029;
   return WithSource(b, false, [&](HDC memory) {
-    SetLastError(0);
+    BeginCall();
     HBITMAP mask = CreateBitmap(m.width, m.height, 1, 1, rows.data());
     if (!mask) return Failed("CreateBitmap of the mask");
-    SetLastError(0);
+    BeginCall();
     const bool drawn = MaskBlt(dc_, Scale(command.target.left), Scale(command.target.top), b.width, b.height, memory,
                                0, 0, mask, 0, 0, MAKEROP4(kKeepDestination, SRCCOPY)) ||
                        Failed("MaskBlt");
@@ -417,7 +419,7 @@ bool GdiPrintTarget::Play(const BlendBitmap& command) {
   return WithSource(b, command.perPixel, [&](HDC memory) {
     const int left = Scale(r.left), top = Scale(r.top);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, command.alpha, static_cast<BYTE>(command.perPixel ? AC_SRC_ALPHA : 0)};
-    SetLastError(0);
+    BeginCall();
     return AlphaBlend(dc_, left, top, Scale(r.right) - left, Scale(r.bottom) - top, memory, 0, 0, b.width, b.height,
                       blend) ||
            Failed("AlphaBlend");
@@ -433,7 +435,7 @@ bool GdiPrintTarget::Play(const Escape& command) {
     // data through at all; one that does not (QUERYESCSUPPORT answers 0)
     // prints the document without it, which is said here.
     const DWORD asked = kEscapePassThrough;
-    SetLastError(0);
+    BeginCall();
     const int supported = ExtEscape(dc_, QUERYESCSUPPORT, sizeof asked, reinterpret_cast<LPCSTR>(&asked), 0, nullptr);
     if (supported < 0) return Failed("ExtEscape QUERYESCSUPPORT");
     if (supported == 0) {
@@ -445,7 +447,7 @@ bool GdiPrintTarget::Play(const Escape& command) {
   }
   in.insert(in.end(), command.data.begin(), command.data.end());
   std::vector<uint8_t> answer(command.kind == Escape::kSetCopyCount ? 4 : command.outSize);
-  SetLastError(0);
+  BeginCall();
   const int result = ExtEscape(dc_, static_cast<int>(command.code), static_cast<int>(in.size()),
                                reinterpret_cast<LPCSTR>(in.data()), static_cast<int>(answer.size()),
                                answer.empty() ? nullptr : reinterpret_cast<LPSTR>(answer.data()));
@@ -510,7 +512,7 @@ bool GdiPrintTarget::PlayBand(const ImageBand& band) {
   const std::vector<BYTE> header = DibHeader(image_.width, band.lines, 24, {});
   const std::vector<BYTE> bits =
       DibRows(band.pixels.data(), static_cast<size_t>(image_.width) * 3, band.lines, DibStride(image_.width, 24));
-  SetLastError(0);
+  BeginCall();
   return StretchDIBits(dc_, imageArea_.left, top, imageArea_.right - imageArea_.left, bottom - top, 0, 0,
                        image_.width, band.lines, bits.data(), reinterpret_cast<const BITMAPINFO*>(header.data()),
                        DIB_RGB_COLORS, SRCCOPY) != 0 ||

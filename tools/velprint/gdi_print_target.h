@@ -57,6 +57,8 @@ class GdiPrintTarget : public IPrintTarget {
 
  private:
   // Records why `call` failed (from the last error) and answers false.
+  // Before each call: no error, nothing said by the driver yet.
+  void BeginCall();
   bool Failed(const std::string& call);
   bool Refuse(const std::string& why);
   // Script coordinates to device pixels.

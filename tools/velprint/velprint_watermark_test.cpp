@@ -411,13 +411,17 @@ TEST_F(PrintedBitmapMarks, ARepeatedDotIsRefused) {
   const ToolRun added = RunTool(Machine() + Bin() + "velctl watermark Corvus add Dot wmType=Bitmap " +
                                 ShellQuoted("wmBitmap=C:\\dot.bmp") + " wmScale=100 wmRepeatOnWholePage=On");
   ASSERT_EQ(added.exit_code, 0) << added.out;
-  const ToolRun run = RunTool("VEL_DEBUG_STDERR=1 " + Machine() + Bin() + "velprint print Corvus " + Squares(1) +
+  const ToolRun run = RunTool(Machine() + Bin() + "velprint print Corvus " + Squares(1) +
                               " OutputColor=Color wmName=Dot");
   EXPECT_NE(run.out.find("watermark: the repeated bitmap needs more than 10000 tiles a page; not drawn"),
             std::string::npos)
       << run.out;
   EXPECT_NE(run.exit_code, 0);
-  EXPECT_NE(run.out.find("the page's end failed"), std::string::npos) << run.out;
+  // velprint's own message names the driver's reason (without the debug output on the terminal).
+  const size_t failed = run.out.find("the page's end failed: EndPage: ");
+  ASSERT_NE(failed, std::string::npos) << run.out;
+  const std::string line = run.out.substr(failed, run.out.find('\n', failed) - failed);
+  EXPECT_TRUE(line.ends_with("(watermark: the repeated bitmap needs more than 10000 tiles a page; not drawn)")) << line;
 }
 
 }  // namespace

@@ -35,6 +35,18 @@ std::vector<BYTE> PrinterInfo(HANDLE printer, DWORD level) {
   return buffer;
 }
 
+// The DEVMODE the printer's driver gives when nothing is stored: what
+// DocumentProperties answers without an input; empty on failure.
+std::vector<BYTE> DriverDefaultDevmode(HANDLE printer) {
+  const LONG size = DocumentPropertiesW(nullptr, printer, nullptr, nullptr, nullptr, 0);
+  if (size < static_cast<LONG>(sizeof(DEVMODEW))) return {};
+  std::vector<BYTE> devmode(static_cast<size_t>(size));
+  auto* dm = reinterpret_cast<DEVMODEW*>(devmode.data());
+  if (DocumentPropertiesW(nullptr, printer, nullptr, dm, nullptr, DM_OUT_BUFFER) < 0) return {};
+  if (dm->dmSize < sizeof(DEVMODEW) || size_t{dm->dmSize} + dm->dmDriverExtra > devmode.size()) return {};
+  return devmode;
+}
+
 // The printer of the device context again, by name, with full access.
 HANDLE OpenWithFullAccess(HANDLE printer, bool* infoFailed) {
   *infoFailed = false;
@@ -108,7 +120,10 @@ LONG CDdmServer::Initialise(bool isPostScript) {
   const DEVMODEW* dm = level == 8 ? reinterpret_cast<const PRINTER_INFO_8W*>(info.data())->pDevMode
                                   : reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pDevMode;
   // A printer just installed holds no settings yet: the driver's, as the
-  // device context was made with them, stand for them until saved.
+  // device context was made with them, stand for them until saved; where
+  // the context cannot say (no rendering plug-in answers on the PostScript
+  // core), the driver's defaults.
+  if (!dm && contextDevmode_.empty()) contextDevmode_ = DriverDefaultDevmode(printer_);
   if (!dm && !contextDevmode_.empty()) dm = reinterpret_cast<const DEVMODEW*>(contextDevmode_.data());
   if (!dm || DWORD{dm->dmSize} + dm->dmDriverExtra == 0) return kDdmFailed;
   const auto* bytes = reinterpret_cast<const BYTE*>(dm);
