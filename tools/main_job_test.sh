@@ -14,8 +14,22 @@ if ! VEL_MAIN_ROOT="$root" "$top/tools/main-job" >"$work/main-job.log" 2>&1; the
   echo "the main job failed" >&2
   exit 1
 fi
-printf 'snap basic\nok\n' >"$work/script.txt"
 failed=0
+# It says what it did in a page or two and shows its result as pictures;
+# the long listings are in files.
+log_lines=$(wc -l <"$work/main-job.log")
+if [ "$log_lines" -gt 600 ]; then
+  echo "the main job printed $log_lines lines (its listings belong in files)" >&2
+  failed=1
+fi
+for made in "$root-listings/features.txt" "$root/first-job/page-1.png" "$root/first-job-pclxl/page-1.png" \
+  "$root/preferences/basic.png"; do
+  if [ ! -s "$made" ] || ! grep -qF "$made" "$work/main-job.log"; then
+    echo "the main job did not make or name $made" >&2
+    failed=1
+  fi
+done
+printf 'snap basic\nok\n' >"$work/script.txt"
 for printer in "VEL Office MFP" "VEL Office Fax"; do
   for sheet in document device; do
     if ! out=$(VEL_SYSROOT="$root" "$top/build/bin/velui-run" "$sheet" "$printer" "$work/script.txt" \
