@@ -172,4 +172,38 @@ TEST_F(VeluiRunCustomForm, AnAdministratorSharesAFormFromTheDeviceSettings) {
   EXPECT_TRUE(Has(Line(Read("user.txt"), 20481), "disabled")) << Read("user.txt");
 }
 
+// The model keeps at most 20 of the printer's forms (shared by its users)
+// and 20 of a user's own. With the printer's store full, an administrator
+// turning on a new form is asked whether to keep it on this computer only:
+// Cancel leaves both boxes as they were, OK turns sharing off and greys
+// it. With the user's store full as well, a new form is refused.
+TEST_F(VeluiRunCustomForm, TheFormLimitsAskOrRefuseANewForm) {
+  for (int i = 1; i <= 20; ++i)
+    ASSERT_EQ(velwin::testing::RunTool(Machine() + Bin() + "veladmin form add 'Shared " + std::to_string(i) + "' 100 " +
+                                       std::to_string(140 + i))
+                  .exit_code,
+              0);
+  const auto run = DeviceSheet("click 20499\nanswer cancel\nclick 20480\nsnap kept\nanswer ok\nclick 20480\n"
+                               "snap asked\ncancel\ncancel\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const std::string asked = "message box \"Too Many Forms\": At most 20 common forms can be registered. Register the "
+                            "form on this computer only? -> ";
+  EXPECT_TRUE(Has(Read("journal.txt"), asked + "Cancel")) << Read("journal.txt");
+  EXPECT_TRUE(Has(Read("journal.txt"), asked + "OK")) << Read("journal.txt");
+  EXPECT_TRUE(Has(Line(Read("kept.txt"), 20480), " checked=0")) << Read("kept.txt");
+  EXPECT_TRUE(Has(Line(Read("kept.txt"), 20481), " checked=1")) << Read("kept.txt");
+  EXPECT_TRUE(Has(Line(Read("asked.txt"), 20480), " checked=1")) << Read("asked.txt");
+  EXPECT_TRUE(Has(Line(Read("asked.txt"), 20481), "disabled rect=(14,270)-(149,286) checked=0")) << Read("asked.txt");
+
+  // Twenty forms of the user's own fill the other store.
+  std::string script = Open();
+  for (int i = 1; i <= 20; ++i) script += Retype(20491, "Own " + std::to_string(i)) + "click 20482\n";
+  ASSERT_EQ(Sheet(script + "cancel\nok\n").exit_code, 0);
+  const auto full = DeviceSheet("click 20499\nanswer ok\nclick 20480\nsnap full\ncancel\ncancel\n");
+  ASSERT_EQ(full.exit_code, 0) << full.out;
+  EXPECT_TRUE(Has(Read("journal.txt"), "message box \"Too Many Forms\": At most 20 forms can be registered. -> OK"))
+      << Read("journal.txt");
+  EXPECT_TRUE(Has(Line(Read("full.txt"), 20480), " checked=0")) << Read("full.txt");
+}
+
 }  // namespace
