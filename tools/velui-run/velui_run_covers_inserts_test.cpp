@@ -146,4 +146,22 @@ TEST_F(VeluiRunSpecialPages, InsertsPastTheLimitAreRefusedByName) {
   EXPECT_EQ(Rows("list"), "[]");
 }
 
+// An insert on paper the staples cannot take: leaving the tab runs the
+// special-pages rules, and the sample's constraint then refuses two staples
+// on the finishing menu, naming the insert's paper; the staples stay off.
+TEST_F(VeluiRunSpecialPages, AnInsertTheStaplesCannotTakeRefusesThem) {
+  ASSERT_EQ(Tool("set Corvus --save device Finisher=BFinisher").exit_code, 0);
+  const auto run = Sheet("tab 5\nclick 3009\ntype 3202 3\nkey tab\nclick 3203\nselect 3403 Thick 1\nok\nok\n"
+                         "snap thick\ntab 1\nanswer ok\nmenu 23404 Two Staples\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_EQ(Rows("thick"), "[3; Insert; Sheets: 1; Letter (8.5 x 11\"), Auto, Thick 1]");
+  const std::string journal = Read("journal.txt");
+  EXPECT_TRUE(Has(journal, "message box \"Setting Not Allowed\": Staple cannot be set to Two Staples with the "
+                           "following settings:"))
+      << journal;
+  EXPECT_TRUE(Has(journal, "Special Pages: Insert Paper")) << journal;
+  EXPECT_TRUE(Has(journal, "Cannot Be Stapled")) << journal;
+  EXPECT_TRUE(Has(Read("settings.txt"), "\nStapleInMenu = Off\n")) << Read("settings.txt");
+}
+
 }  // namespace
