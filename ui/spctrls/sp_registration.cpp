@@ -9,6 +9,7 @@
 #include "sp_list_view.h"
 #include "sp_option_combos.h"
 #include "sp_page_box.h"
+#include "sp_paper_combo.h"
 
 namespace Qvpf {
 namespace {
@@ -47,6 +48,10 @@ void RegisterSpecialPagesClasses() {
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CEditBox_Pages>);
     CCtrCreator::RegisterControl("CMB_D035_CoverOptions", &CCtrCreator::MakeControl<CComboBox_CoverOptions>);
     CCtrCreator::RegisterControl("CMB_D036_InsertOptions", &CCtrCreator::MakeControl<CComboBox_InsertOptions>);
+    for (const char* name : {"CMB_D037_ExceptionDuplex", "CMB_D039_SPPaperSize", "CMB_D039_SPPaperSize2nd",
+                             "CMB_D039_SPPaperColor", "CMB_D039_SPPaperColor2nd", "CMB_D039_SPPaperType",
+                             "CMB_D039_SPPaperType2nd"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CComboBox_NoChange>);
     CDspCreator::RegisterDialog("CDlgSepcialPage", &CDspCreator::MakeTab<CDlgSepcialPage>);
     CDspCreator::RegisterDialog("CDlgAddCovers", &CDspCreator::MakeTab<CDlgAddCovers>);
     CDspCreator::RegisterDialog("CDlgAddInserts", &CDspCreator::MakeTab<CDlgAddInserts>);
