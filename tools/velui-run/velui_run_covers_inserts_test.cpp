@@ -133,6 +133,21 @@ TEST_F(VeluiRunSpecialPages, SeveralInsertsAreEditedWithTheirPagesFixed) {
   EXPECT_TRUE(Has(Line("both", 3201), " disabled")) << Line("both", 3201);
 }
 
+// Two inserts of different colours edited at once: the paper dialog offers
+// "No Change" where they differ and shows the size they share; OK keeps
+// each insert's own colour.
+TEST_F(VeluiRunSpecialPages, AMultipleEditKeepsWhatDiffers) {
+  const auto run = Sheet(
+      "tab 5\nclick 3009\ntype 3202 3\nkey tab\nok\n"
+      "click 3009\ntype 3202 7\nkey tab\nclick 3203\nselect 3402 Blue\nok\nok\n"
+      "click 3001 20 24\nkey down shift\nclick 3002\nclick 3203\nsnap paper\nok\nok\nsnap list\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_TRUE(Has(Line("paper", 3402), "\"No Change\"")) << Line("paper", 3402);
+  EXPECT_TRUE(Has(Line("paper", 3401), "\"Letter (8.5 x 11\")\"")) << Line("paper", 3401);
+  EXPECT_EQ(Rows("list"), "[3; Insert; Sheets: 1; Letter (8.5 x 11\"), Auto, Plain|"
+                          "7; Insert; Sheets: 1; Letter (8.5 x 11\"), Blue, Plain]");
+}
+
 // More inserts than the list takes: OK names the page list and the dialog
 // stays open; nothing is added.
 TEST_F(VeluiRunSpecialPages, InsertsPastTheLimitAreRefusedByName) {
