@@ -26,6 +26,7 @@
 #include "sp_list_view.h"
 #include "sp_option_combos.h"
 #include "sp_page_box.h"
+#include "sp_paper_combo.h"
 #include "sp_registration.h"
 #include "feature_registration.h"
 #include "folding_dialog.h"
@@ -429,7 +430,7 @@ const std::vector<Expected>& ExpectedControls() {
        "CButton_SPSelectPaper",
        Opens<CButton_SPSelectPaper>("DLG_D037_AddExceptions")},
       {{"BMP_D037_ExceptionDuplex"}, "CSelectOptionBitmap_NoChange", kPending},
-      {{"CMB_D037_ExceptionDuplex"}, "CComboBox_NoChange", kPending},
+      {{"CMB_D037_ExceptionDuplex"}, "CComboBox_NoChange", Exactly<CComboBox_NoChange>()},
       {{"BTN_D037_OK"}, "CButton_AddSPPages", kPending},
       {{"BTN_D037_Defaults"}, "CButton_DefaultSPPaper", kPending},
       // D038
@@ -440,7 +441,7 @@ const std::vector<Expected>& ExpectedControls() {
       {{"CMB_D039_SPPaperSize", "CMB_D039_SPPaperSize2nd", "CMB_D039_SPPaperColor", "CMB_D039_SPPaperColor2nd",
         "CMB_D039_SPPaperType", "CMB_D039_SPPaperType2nd"},
        "CComboBox_NoChange",
-       kPending},
+       Exactly<CComboBox_NoChange>()},
       {{"EDT_D039_SPPaperSummary", "EDT_D039_SPPaperSummary2nd"}, "CEditBox_SPPaperSummary", kPending},
       {{"BTN_D039_Defaults", "BTN_D039_Defaults2nd"}, "CButton_DefaultSPPaper", kPending},
       // D040
