@@ -148,6 +148,24 @@ TEST_F(VeluiRunSpecialPages, AMultipleEditKeepsWhatDiffers) {
                           "7; Insert; Sheets: 1; Letter (8.5 x 11\"), Blue, Plain]");
 }
 
+// Defaults in the paper dialog of a multiple edit bring back "No Change"
+// for every paper setting, so OK still keeps each insert's colour; the
+// dialog with its Defaults buttons is laid out.
+TEST_F(VeluiRunSpecialPages, DefaultsOfAMultipleEditAreNoChange) {
+  const auto run = Sheet(
+      "tab 5\nclick 3009\ntype 3202 3\nkey tab\nok\n"
+      "click 3009\ntype 3202 7\nkey tab\nclick 3203\nselect 3402 Blue\nok\nok\n"
+      "click 3001 20 24\nkey down shift\nclick 3002\nclick 3203\nselect 3402 Yellow\nsnap chosen\n"
+      "click 3407\nsnap defaults\nok\nok\nsnap list\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_TRUE(Has(Line("chosen", 3402), "\"Yellow\"")) << Line("chosen", 3402);
+  for (int id : {3401, 3402, 3403}) EXPECT_TRUE(Has(Line("defaults", id), "\"No Change\"")) << Line("defaults", id);
+  EXPECT_TRUE(Has(Line("defaults", 3407), "\"&Defaults\"")) << Line("defaults", 3407);
+  EXPECT_TRUE(Has(Read("journal.txt"), "layout of defaults: no finding")) << Read("journal.txt");
+  EXPECT_EQ(Rows("list"), "[3; Insert; Sheets: 1; Letter (8.5 x 11\"), Auto, Plain|"
+                          "7; Insert; Sheets: 1; Letter (8.5 x 11\"), Blue, Plain]");
+}
+
 // More inserts than the list takes: OK names the page list and the dialog
 // stays open; nothing is added.
 TEST_F(VeluiRunSpecialPages, InsertsPastTheLimitAreRefusedByName) {

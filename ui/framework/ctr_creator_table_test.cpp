@@ -27,6 +27,7 @@
 #include "sp_option_combos.h"
 #include "sp_page_box.h"
 #include "sp_paper_combo.h"
+#include "sp_paper_defaults.h"
 #include "sp_registration.h"
 #include "feature_registration.h"
 #include "folding_dialog.h"
@@ -414,7 +415,7 @@ const std::vector<Expected>& ExpectedControls() {
        kPending},
       {{"BTN_D035_CoverSelectPaper"}, "CButton_SPSelectPaper", Opens<CButton_SPSelectPaper>("DLG_D035_AddCovers")},
       {{"BTN_D035_BackCoverSelectPaper"}, "CButton_SPSelectPaper", Opens<CButton_SPSelectPaper>("DLG_D035_AddCovers")},
-      {{"BTN_D035_Defaults"}, "CButton_DefaultSPPaper", kPending},
+      {{"BTN_D035_Defaults"}, "CButton_DefaultSPPaper", Exactly<CButton_DefaultSPPaper>()},
       {{"CMB_D035_CoverOptions"}, "CComboBox_CoverOptions", Exactly<CComboBox_CoverOptions>()},
       // D036
       {{"EDT_D036_InsertPaperSummary", "EDT_D036_JobSettingReferenceSummary"}, "CEditBox_SPPaperSummary", kPending},
@@ -422,7 +423,7 @@ const std::vector<Expected>& ExpectedControls() {
       {{"EDT_D036_InsertPages"}, "CEditBox_Pages", Exactly<CEditBox_Pages>()},
       {{"BTN_D036_InsertSelectPaper"}, "CButton_SPSelectPaper", Opens<CButton_SPSelectPaper>(kHost)},
       {{"BTN_D036_OK"}, "CButton_AddSPPages", kPending},
-      {{"BTN_D036_Defaults"}, "CButton_DefaultSPPaper", kPending},
+      {{"BTN_D036_Defaults"}, "CButton_DefaultSPPaper", Exactly<CButton_DefaultSPPaper>()},
       // D037
       {{"EDT_D037_ExceptionPaperSummary", "EDT_D037_JobSettingReferenceSummary"}, "CEditBox_SPPaperSummary", kPending},
       {{"EDT_D037_ExceptionPages"}, "CEditBox_Pages", Exactly<CEditBox_Pages>()},
@@ -432,7 +433,7 @@ const std::vector<Expected>& ExpectedControls() {
       {{"BMP_D037_ExceptionDuplex"}, "CSelectOptionBitmap_NoChange", kPending},
       {{"CMB_D037_ExceptionDuplex"}, "CComboBox_NoChange", Exactly<CComboBox_NoChange>()},
       {{"BTN_D037_OK"}, "CButton_AddSPPages", kPending},
-      {{"BTN_D037_Defaults"}, "CButton_DefaultSPPaper", kPending},
+      {{"BTN_D037_Defaults"}, "CButton_DefaultSPPaper", Exactly<CButton_DefaultSPPaper>()},
       // D038
       {{"BTN_D038_GetPrinterInfomation"}, "CButton_GetprinterInfomation", kPending},
       {{"RBN_D038_BiDirectionalCommunication"}, "CRadioButtons_BiDirectionalCommunication", kPending},
@@ -443,7 +444,7 @@ const std::vector<Expected>& ExpectedControls() {
        "CComboBox_NoChange",
        Exactly<CComboBox_NoChange>()},
       {{"EDT_D039_SPPaperSummary", "EDT_D039_SPPaperSummary2nd"}, "CEditBox_SPPaperSummary", kPending},
-      {{"BTN_D039_Defaults", "BTN_D039_Defaults2nd"}, "CButton_DefaultSPPaper", kPending},
+      {{"BTN_D039_Defaults", "BTN_D039_Defaults2nd"}, "CButton_DefaultSPPaper", Exactly<CButton_DefaultSPPaper>()},
       // D040
       {{"SPN_D040_CustomPageWidth", "SPN_D040_CustomPageWidth2nd", "SPN_D040_CustomPageLength",
         "SPN_D040_CustomPageLength2nd"},

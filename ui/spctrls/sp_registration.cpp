@@ -10,6 +10,7 @@
 #include "sp_option_combos.h"
 #include "sp_page_box.h"
 #include "sp_paper_combo.h"
+#include "sp_paper_defaults.h"
 
 namespace Qvpf {
 namespace {
@@ -52,6 +53,9 @@ void RegisterSpecialPagesClasses() {
                              "CMB_D039_SPPaperColor", "CMB_D039_SPPaperColor2nd", "CMB_D039_SPPaperType",
                              "CMB_D039_SPPaperType2nd"})
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CComboBox_NoChange>);
+    for (const char* name :
+         {"BTN_D035_Defaults", "BTN_D036_Defaults", "BTN_D037_Defaults", "BTN_D039_Defaults", "BTN_D039_Defaults2nd"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CButton_DefaultSPPaper>);
     CDspCreator::RegisterDialog("CDlgSepcialPage", &CDspCreator::MakeTab<CDlgSepcialPage>);
     CDspCreator::RegisterDialog("CDlgAddCovers", &CDspCreator::MakeTab<CDlgAddCovers>);
     CDspCreator::RegisterDialog("CDlgAddInserts", &CDspCreator::MakeTab<CDlgAddInserts>);
