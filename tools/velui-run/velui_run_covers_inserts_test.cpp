@@ -140,8 +140,12 @@ TEST_F(VeluiRunSpecialPages, AMultipleEditKeepsWhatDiffers) {
   const auto run = Sheet(
       "tab 5\nclick 3009\ntype 3202 3\nkey tab\nok\n"
       "click 3009\ntype 3202 7\nkey tab\nclick 3203\nselect 3402 Blue\nok\nok\n"
-      "click 3001 20 24\nkey down shift\nclick 3002\nclick 3203\nsnap paper\nok\nok\nsnap list\nok\n");
+      "click 3001 20 24\nkey down shift\nclick 3002\nsnap edit\nclick 3203\nsnap paper\nok\nok\nsnap list\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  // The summary beside the paper button leaves out the colour they differ in.
+  EXPECT_TRUE(Has(Read("edit.txt"), "id=3204 \"Paper Size: Letter (8.5 x 11\")\r\nPaper Type: Plain\r\n\""))
+      << Read("edit.txt");
+  EXPECT_TRUE(Has(Read("journal.txt"), "layout of edit: no finding")) << Read("journal.txt");
   EXPECT_TRUE(Has(Line("paper", 3402), "\"No Change\"")) << Line("paper", 3402);
   EXPECT_TRUE(Has(Line("paper", 3401), "\"Letter (8.5 x 11\")\"")) << Line("paper", 3401);
   EXPECT_EQ(Rows("list"), "[3; Insert; Sheets: 1; Letter (8.5 x 11\"), Auto, Plain|"

@@ -28,6 +28,7 @@
 #include "sp_page_box.h"
 #include "sp_paper_combo.h"
 #include "sp_paper_defaults.h"
+#include "sp_paper_summary.h"
 #include "sp_registration.h"
 #include "feature_registration.h"
 #include "folding_dialog.h"
@@ -412,20 +413,20 @@ const std::vector<Expected>& ExpectedControls() {
       // D035
       {{"EDT_D035_CoverPaperSummary", "EDT_D035_JobSettingReferenceSummary", "EDT_D035_BackCoverPaperSummary"},
        "CEditBox_SPPaperSummary",
-       kPending},
+       Exactly<CEditBox_SPPaperSummary>()},
       {{"BTN_D035_CoverSelectPaper"}, "CButton_SPSelectPaper", Opens<CButton_SPSelectPaper>("DLG_D035_AddCovers")},
       {{"BTN_D035_BackCoverSelectPaper"}, "CButton_SPSelectPaper", Opens<CButton_SPSelectPaper>("DLG_D035_AddCovers")},
       {{"BTN_D035_Defaults"}, "CButton_DefaultSPPaper", Exactly<CButton_DefaultSPPaper>()},
       {{"CMB_D035_CoverOptions"}, "CComboBox_CoverOptions", Exactly<CComboBox_CoverOptions>()},
       // D036
-      {{"EDT_D036_InsertPaperSummary", "EDT_D036_JobSettingReferenceSummary"}, "CEditBox_SPPaperSummary", kPending},
+      {{"EDT_D036_InsertPaperSummary", "EDT_D036_JobSettingReferenceSummary"}, "CEditBox_SPPaperSummary", Exactly<CEditBox_SPPaperSummary>()},
       {{"CMB_D036_InsertOptions"}, "CComboBox_InsertOptions", Exactly<CComboBox_InsertOptions>()},
       {{"EDT_D036_InsertPages"}, "CEditBox_Pages", Exactly<CEditBox_Pages>()},
       {{"BTN_D036_InsertSelectPaper"}, "CButton_SPSelectPaper", Opens<CButton_SPSelectPaper>(kHost)},
       {{"BTN_D036_OK"}, "CButton_AddSPPages", kPending},
       {{"BTN_D036_Defaults"}, "CButton_DefaultSPPaper", Exactly<CButton_DefaultSPPaper>()},
       // D037
-      {{"EDT_D037_ExceptionPaperSummary", "EDT_D037_JobSettingReferenceSummary"}, "CEditBox_SPPaperSummary", kPending},
+      {{"EDT_D037_ExceptionPaperSummary", "EDT_D037_JobSettingReferenceSummary"}, "CEditBox_SPPaperSummary", Exactly<CEditBox_SPPaperSummary>()},
       {{"EDT_D037_ExceptionPages"}, "CEditBox_Pages", Exactly<CEditBox_Pages>()},
       {{"BTN_D037_ExceptionSelectPaper"},
        "CButton_SPSelectPaper",
@@ -443,7 +444,7 @@ const std::vector<Expected>& ExpectedControls() {
         "CMB_D039_SPPaperType", "CMB_D039_SPPaperType2nd"},
        "CComboBox_NoChange",
        Exactly<CComboBox_NoChange>()},
-      {{"EDT_D039_SPPaperSummary", "EDT_D039_SPPaperSummary2nd"}, "CEditBox_SPPaperSummary", kPending},
+      {{"EDT_D039_SPPaperSummary", "EDT_D039_SPPaperSummary2nd"}, "CEditBox_SPPaperSummary", Exactly<CEditBox_SPPaperSummary>()},
       {{"BTN_D039_Defaults", "BTN_D039_Defaults2nd"}, "CButton_DefaultSPPaper", Exactly<CButton_DefaultSPPaper>()},
       // D040
       {{"SPN_D040_CustomPageWidth", "SPN_D040_CustomPageWidth2nd", "SPN_D040_CustomPageLength",

@@ -16,7 +16,9 @@
 #include "sp_dialog_steps.h"
 #include "sp_list_view.h"
 #include "sp_paper_combo.h"
+#include "sp_paper_summary.h"
 #include "sp_registration.h"
+#include "description/text/string_convert.h"
 #include "specialpages/summary_entry.h"
 #include "dialog/dialog_test_util.h"
 #include "velwin/msgbox.h"
@@ -409,6 +411,36 @@ TEST_F(SpecialPagesControlsTest, CoverPaperIsCopiedBetweenTheSets) {
   CopyCoverPaper(data_.get(), true, true);
   EXPECT_EQ(option("SPPaperSize2nd"), "A5");
   EXPECT_EQ(option("SPTray8Inserter2nd"), "On");
+}
+
+// The paper summary: one line a paper setting not left unchanged, "No
+// Change" when all three are, the inserter's name alone when the page
+// comes from it (not for exceptions); the job's paper for reference.
+TEST_F(SpecialPagesControlsTest, PaperSummaryTexts) {
+  auto* box = Make<CEditBox_SPPaperSummary>("EDT_D036_InsertPaperSummary");
+  ASSERT_NE(box, nullptr);
+  for (const auto& [feature, option] : std::vector<std::pair<const char*, const char*>>{
+           {"SPPaperSize", "A4"}, {"SPPaperColor", "Blue"}, {"SPPaperType", "Plain"}, {"SPTray8Inserter", "Off"},
+           {"SPPaperSizeNoChange", "On"}, {"SPPaperColorNoChange", "On"}, {"SPPaperTypeNoChange", "On"},
+           {"IsOpenAddExceptionsDialog", "False"}})
+    ASSERT_EQ(data_->SetOption(feature, option), S_OK) << feature;
+  EXPECT_EQ(velwin::ToUtf8(box->BuildPaperSummary(false)), "No Change");
+  ASSERT_EQ(data_->SetOption("SPPaperColorNoChange", "Off"), S_OK);
+  EXPECT_EQ(velwin::ToUtf8(box->BuildPaperSummary(false)), "Paper Colour: Blue\r\n");
+  ASSERT_EQ(data_->SetOption("SPPaperSizeNoChange", "Off"), S_OK);
+  ASSERT_EQ(data_->SetOption("SPPaperTypeNoChange", "Off"), S_OK);
+  EXPECT_EQ(velwin::ToUtf8(box->BuildPaperSummary(false)),
+            "Paper Size: A4 (210 x 297 mm)\r\nPaper Colour: Blue\r\nPaper Type: Plain\r\n");
+  ASSERT_EQ(data_->SetOption("SPTray8Inserter", "On"), S_OK);
+  std::u16string inserter;
+  data_->GetFeatureDisplayName("SPTray8Inserter", &inserter);
+  EXPECT_EQ(box->BuildPaperSummary(false), RemoveMnemonics(inserter));
+  ASSERT_EQ(data_->SetOption("IsOpenAddExceptionsDialog", "True"), S_OK);
+  EXPECT_TRUE(velwin::ToUtf8(box->BuildPaperSummary(false)).starts_with("Paper Size: "))
+      << "exceptions have no inserter";
+  ASSERT_EQ(data_->SetOption("FitToNewPage", "Off"), S_OK);
+  const std::string job = velwin::ToUtf8(box->BuildJobSettingSummary());
+  EXPECT_TRUE(job.starts_with("Paper Size: ")) << job;
 }
 
 }  // namespace

@@ -11,17 +11,10 @@ namespace Qvpf {
 namespace {
 
 constexpr char kNoChange[] = "NoChange";
-constexpr UINT kNoChangeText = 54210;
 constexpr size_t kOptionTextMax = 256;
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-std::string Option(IDataMgr* data, const std::string& feature) {
-  std::string value;
-  if (FAILED(data->GetOption(feature, &value))) value.clear();
-  return value;
 }
 
 std::u16string Millimetres(IDataMgr* data, const std::string& feature) {
@@ -31,6 +24,12 @@ std::u16string Millimetres(IDataMgr* data, const std::string& feature) {
 }
 
 }  // namespace
+
+std::string SPSettingOf(IDataMgr* data, const std::string& feature) {
+  std::string value;
+  if (FAILED(data->GetOption(feature, &value))) value.clear();
+  return value;
+}
 
 std::u16string SPPaperOptionText(IDataMgr* data, const std::string& feature, const std::string& keyword,
                                  const std::u16string& displayName) {
@@ -47,7 +46,7 @@ void CopyCoverPaper(IDataMgr* data, bool toSecond, bool withInserter) {
        {"SPPaperSize", "SPPaperType", "SPPaperColor", "SPTray8Inserter", "OpenSPAdvancedPaperSelection"}) {
     const std::string first = feature, second = first + "2nd";
     if (!withInserter && first == "SPTray8Inserter") continue;
-    data->SetOption(toSecond ? second : first, Option(data, toSecond ? first : second));
+    data->SetOption(toSecond ? second : first, SPSettingOf(data, toSecond ? first : second));
   }
 }
 
@@ -61,18 +60,18 @@ bool CDspInfo_NoChange::SetFeature(const std::string& feature) {
   if (!CDspInfo_Select::SetFeature(feature)) return false;
   companion_ = feature_ + kNoChange;
   std::u16string text;
-  if (!data_->GetDescriptionResourceString(kNoChangeText, &text)) text.clear();
+  if (!data_->GetDescriptionResourceString(kSPNoChangeText, &text)) text.clear();
   options_.insert(options_.begin(), OptionEntry{kNoChange, text, 0});
   return true;
 }
 
 bool CDspInfo_NoChange::UpdateCurrentIndex() {
-  if (Option(data_, companion_) == "On") {
+  if (SPSettingOf(data_, companion_) == "On") {
     if (current_ == 0) return false;
     current_ = 0;
     return true;
   }
-  const std::string current = Option(data_, feature_);
+  const std::string current = SPSettingOf(data_, feature_);
   unsigned index = 0;
   for (unsigned i = 1; i < options_.size(); ++i)
     if (options_[i].keyword == current) {
@@ -97,7 +96,7 @@ bool CDspInfo_NoChange::SelectByListIndex(CCstMessageCreator* creator, unsigned 
 }
 
 bool CDspInfo_NoChange::Commit() {
-  if (current_ == 0 && Option(data_, companion_) != "On") {
+  if (current_ == 0 && SPSettingOf(data_, companion_) != "On") {
     data_->SetOption(companion_, "On");
     return true;
   }
@@ -135,11 +134,11 @@ bool CComboBox_NoChange::Initialize(CToolTip* tooltip) {
 LRESULT CComboBox_NoChange::CommitSelection(CMsgInfo* record) {
   CComboBox::CommitSelection(record);
   const std::string feature = GetFeatureName();
-  const bool both = Option(data_, "CoverOptions") == "Both";
+  const bool both = SPSettingOf(data_, "CoverOptions") == "Both";
   if (feature == "SPPaperSize" || feature == "SPPaperColor" || feature == "SPPaperType") {
     // A paper chosen is fed from a tray, not from the inserter.
     for (const char* inserter : {"SPTray8Inserter", "SPTray8Inserter2nd"})
-      if (Option(data_, inserter) == "On") data_->SetOption(inserter, "Off");
+      if (SPSettingOf(data_, inserter) == "On") data_->SetOption(inserter, "Off");
     if (both) CopyCoverPaper(data_, true, true);
   } else if (feature == "SPPaperSize2nd" || feature == "SPPaperColor2nd" || feature == "SPPaperType2nd") {
     if (both) CopyCoverPaper(data_, false, true);

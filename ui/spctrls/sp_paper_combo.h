@@ -48,6 +48,12 @@ class CComboBox_NoChange : public CComboBox {
   virtual bool IsNoChangeMode();
 };
 
+// The string of the "no change" entries and summaries.
+inline constexpr UINT kSPNoChangeText = 54210;
+
+// A setting's current option; empty when it cannot be read.
+std::string SPSettingOf(IDataMgr* data, const std::string& feature);
+
 // The display name of a paper size option, "SpecifySize" filled with the
 // custom size of its set (the "2nd" items for a feature of the second set).
 std::u16string SPPaperOptionText(IDataMgr* data, const std::string& feature, const std::string& keyword,

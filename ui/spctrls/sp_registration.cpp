@@ -11,6 +11,7 @@
 #include "sp_page_box.h"
 #include "sp_paper_combo.h"
 #include "sp_paper_defaults.h"
+#include "sp_paper_summary.h"
 
 namespace Qvpf {
 namespace {
@@ -56,6 +57,12 @@ void RegisterSpecialPagesClasses() {
     for (const char* name :
          {"BTN_D035_Defaults", "BTN_D036_Defaults", "BTN_D037_Defaults", "BTN_D039_Defaults", "BTN_D039_Defaults2nd"})
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CButton_DefaultSPPaper>);
+    for (const char* name : {"EDT_D035_CoverPaperSummary", "EDT_D035_BackCoverPaperSummary",
+                             "EDT_D035_JobSettingReferenceSummary", "EDT_D036_InsertPaperSummary",
+                             "EDT_D036_JobSettingReferenceSummary", "EDT_D037_ExceptionPaperSummary",
+                             "EDT_D037_JobSettingReferenceSummary", "EDT_D039_SPPaperSummary",
+                             "EDT_D039_SPPaperSummary2nd"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CEditBox_SPPaperSummary>);
     CDspCreator::RegisterDialog("CDlgSepcialPage", &CDspCreator::MakeTab<CDlgSepcialPage>);
     CDspCreator::RegisterDialog("CDlgAddCovers", &CDspCreator::MakeTab<CDlgAddCovers>);
     CDspCreator::RegisterDialog("CDlgAddInserts", &CDspCreator::MakeTab<CDlgAddInserts>);
