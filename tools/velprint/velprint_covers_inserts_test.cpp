@@ -89,6 +89,64 @@ TEST_F(PrintedSpecialPages, ACoverAndAnInsertFromTheStoreReachTheJob) {
   EXPECT_EQ(trailer.pages.size(), 3u);
 }
 
+// The list made in the printing preferences (velui-run works the tab and
+// closes the sheet with OK) is read by velctl in a new process, and the job
+// velprint prints afterwards names each special page in its ticket, on the
+// paper chosen for it.
+TEST_F(PrintedSpecialPages, TheListOfThePrintingPreferencesReachesTheJob) {
+  Install(true, {}, true);
+  const auto script = root() / "sheet.txt";
+  std::ofstream(script) << "tab 5\n"
+                           "click 3009\ntype 3202 3-4, 7\nkey tab\nok\n"
+                           "click 3008\nselect 3101 Front and Back\nclick 3102\nselect 3401 A4 (210 x 297 mm)\nok\nok\n"
+                           "click 3010\ntype 3302 5-9\nkey tab\nselect 3301 2-Sided (Short Edge)\nok\n"
+                           "ok\n";
+  ToolRun run = RunTool(Machine() + Bin() + "velui-run document Corvus " + ShellQuoted(script) + " --out " +
+                        ShellQuoted(root() / "sheet"));
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  ASSERT_NE(run.out.find("sheet closed with OK"), std::string::npos) << run.out;
+
+  run = Velctl("specialpages Corvus list");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  for (const char* row : {"1 front-cover Front Cover: ", "2 insert 3: ", "3 insert 4: ", "4 exception 5-9: ",
+                          "5 insert 7: ", "6 back-cover Back Cover: "})
+    EXPECT_NE(run.out.find(row), std::string::npos) << row << "\n" << run.out;
+
+  std::string out;
+  const DWORD job = Print(Document(10), "", &out);
+  ASSERT_NE(job, 0u) << out;
+  const std::string bytes = JobBytes(job);
+  const size_t end = bytes.find("</ZZZTKF>");
+  ASSERT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << bytes.substr(0, 200);
+  ASSERT_NE(end, std::string::npos);
+  const std::string ticket = bytes.substr(0, end + 9);
+  const auto file = root() / "job-ticket.xml";
+  std::ofstream(file, std::ios::binary) << ticket;
+  EXPECT_EQ(RunTool("xmllint --noout " + ShellQuoted(file)).exit_code, 0) << ticket;
+  EXPECT_EQ(XPath(ticket, "count(//cover-front)"), "1") << ticket;
+  EXPECT_EQ(XPath(ticket, "count(//cover-back)"), "1");
+  EXPECT_EQ(XPath(ticket, "count(//insert-sheet/value)"), "3");
+  std::string after;
+  for (int i = 1; i <= 3; ++i)
+    after += XPath(ticket, "string((//insert-sheet/value)[" + std::to_string(i) + "]/insert-after-page-number)") + " ";
+  EXPECT_EQ(after, "3 4 7 ");
+  EXPECT_EQ(XPath(ticket, "count(//page-overrides/value)"), "1");
+  EXPECT_EQ(XPath(ticket, "string(//page-overrides/value/pages/value/lower-bound)"), "5");
+  EXPECT_EQ(XPath(ticket, "string(//page-overrides/value/pages/value/upper-bound)"), "9");
+  // Both covers on the A4 chosen for them; the inserts and the range on
+  // the paper the add dialogs start with.
+  for (const char* cover : {"//cover-front", "//cover-back"}) {
+    SCOPED_TRACE(cover);
+    EXPECT_EQ(XPath(ticket, std::string("string(") + cover + "/media-col/media-size/x-dimension)"), "21000");
+    EXPECT_EQ(XPath(ticket, std::string("string(") + cover + "/media-col/media-size/y-dimension)"), "29700");
+  }
+  const size_t language = bytes.find("@PJL ENTER LANGUAGE", end);
+  ASSERT_NE(language, std::string::npos);
+  const std::string header = bytes.substr(end + 9, bytes.find('\n', language) + 1 - (end + 9));
+  const Qvpf::testing::PjlCheck check = Qvpf::testing::CheckPjlHeader(header, kStyleJobAttr, kPdlRqtm);
+  EXPECT_TRUE(check.ok) << check.error << "\n" << header;
+}
+
 // Without special pages there is no ticket: the job starts with its header.
 TEST_F(PrintedSpecialPages, NoSpecialPagesNoTicket) {
   Install(true, {}, true);

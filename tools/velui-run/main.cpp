@@ -104,7 +104,10 @@ int Run(const Invocation& in, bool document) {
   const velui_run::DocumentTempFiles documentFiles;
   velui_run::SheetDriver driver(std::move(steps), out);
   velwin::coredriver::UiCore::SheetRun run;
-  const HRESULT hr = core->OpenPropertySheet(document, document ? &devmode : nullptr, 0,
+  // The printing preferences are the user's defaults (DM_USER_DEFAULT): the
+  // plug-in keeps what it holds outside the DEVMODE in the user's key, where
+  // a later process finds it, not in a document's temporary file.
+  const HRESULT hr = core->OpenPropertySheet(document, document ? &devmode : nullptr, document ? DM_USER_DEFAULT : 0,
                                              [&](HWND sheet) { driver.DriveSheet(sheet); }, &run);
 
   std::string journal;
@@ -151,8 +154,9 @@ const velcli::Option kRunOptions[] = {{"--out", "DIR"}};
 
 const velcli::Command kCommands[] = {
     {.name = "document", .synopsis = "PRINTER SCRIPT [--out DIR]",
-     .summary = "open the printer's document properties (its printing preferences, as an application\n"
-                "opens them; OK keeps them as the user's default), work the script on them and write\n"
+     .summary = "open the printer's document properties (its printing preferences, the user's defaults;\n"
+                "OK keeps them, and what the driver holds outside the DEVMODE stays in the user's\n"
+                "settings for later processes), work the script on them and write\n"
                 "into DIR (default velui-run-out):\n"
                 "the snapshots the script asks for (NAME.png, NAME.txt), journal.txt (message boxes\n"
                 "with their answers, beeps, help topics, menus), devmode.bin (the resulting DEVMODE) and\n"

@@ -133,6 +133,43 @@ TEST_F(VeluiRunSpecialPages, SeveralInsertsAreEditedWithTheirPagesFixed) {
   EXPECT_TRUE(Has(Line("both", 3201), " disabled")) << Line("both", 3201);
 }
 
+// Two inserts of different colours edited at once: the paper dialog offers
+// "No Change" where they differ and shows the size they share; OK keeps
+// each insert's own colour.
+TEST_F(VeluiRunSpecialPages, AMultipleEditKeepsWhatDiffers) {
+  const auto run = Sheet(
+      "tab 5\nclick 3009\ntype 3202 3\nkey tab\nok\n"
+      "click 3009\ntype 3202 7\nkey tab\nclick 3203\nselect 3402 Blue\nok\nok\n"
+      "click 3001 20 24\nkey down shift\nclick 3002\nsnap edit\nclick 3203\nsnap paper\nok\nok\nsnap list\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  // The summary beside the paper button leaves out the colour they differ in.
+  EXPECT_TRUE(Has(Read("edit.txt"), "id=3204 \"Paper Size: Letter (8.5 x 11\")\r\nPaper Type: Plain\r\n\""))
+      << Read("edit.txt");
+  EXPECT_TRUE(Has(Read("journal.txt"), "layout of edit: no finding")) << Read("journal.txt");
+  EXPECT_TRUE(Has(Line("paper", 3402), "\"No Change\"")) << Line("paper", 3402);
+  EXPECT_TRUE(Has(Line("paper", 3401), "\"Letter (8.5 x 11\")\"")) << Line("paper", 3401);
+  EXPECT_EQ(Rows("list"), "[3; Insert; Sheets: 1; Letter (8.5 x 11\"), Auto, Plain|"
+                          "7; Insert; Sheets: 1; Letter (8.5 x 11\"), Blue, Plain]");
+}
+
+// Defaults in the paper dialog of a multiple edit bring back "No Change"
+// for every paper setting, so OK still keeps each insert's colour; the
+// dialog with its Defaults buttons is laid out.
+TEST_F(VeluiRunSpecialPages, DefaultsOfAMultipleEditAreNoChange) {
+  const auto run = Sheet(
+      "tab 5\nclick 3009\ntype 3202 3\nkey tab\nok\n"
+      "click 3009\ntype 3202 7\nkey tab\nclick 3203\nselect 3402 Blue\nok\nok\n"
+      "click 3001 20 24\nkey down shift\nclick 3002\nclick 3203\nselect 3402 Yellow\nsnap chosen\n"
+      "click 3407\nsnap defaults\nok\nok\nsnap list\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_TRUE(Has(Line("chosen", 3402), "\"Yellow\"")) << Line("chosen", 3402);
+  for (int id : {3401, 3402, 3403}) EXPECT_TRUE(Has(Line("defaults", id), "\"No Change\"")) << Line("defaults", id);
+  EXPECT_TRUE(Has(Line("defaults", 3407), "\"&Defaults\"")) << Line("defaults", 3407);
+  EXPECT_TRUE(Has(Read("journal.txt"), "layout of defaults: no finding")) << Read("journal.txt");
+  EXPECT_EQ(Rows("list"), "[3; Insert; Sheets: 1; Letter (8.5 x 11\"), Auto, Plain|"
+                          "7; Insert; Sheets: 1; Letter (8.5 x 11\"), Blue, Plain]");
+}
+
 // More inserts than the list takes: OK names the page list and the dialog
 // stays open; nothing is added.
 TEST_F(VeluiRunSpecialPages, InsertsPastTheLimitAreRefusedByName) {
@@ -144,6 +181,24 @@ TEST_F(VeluiRunSpecialPages, InsertsPastTheLimitAreRefusedByName) {
       << journal;
   EXPECT_TRUE(Has(Read("refused.txt"), "#32770 id=0 \"Add Inserts\"")) << "the dialog stays open";
   EXPECT_EQ(Rows("list"), "[]");
+}
+
+// An insert on paper the staples cannot take: leaving the tab runs the
+// special-pages rules, and the sample's constraint then refuses two staples
+// on the finishing menu, naming the insert's paper; the staples stay off.
+TEST_F(VeluiRunSpecialPages, AnInsertTheStaplesCannotTakeRefusesThem) {
+  ASSERT_EQ(Tool("set Corvus --save device Finisher=BFinisher").exit_code, 0);
+  const auto run = Sheet("tab 5\nclick 3009\ntype 3202 3\nkey tab\nclick 3203\nselect 3403 Thick 1\nok\nok\n"
+                         "snap thick\ntab 1\nanswer ok\nmenu 23404 Two Staples\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_EQ(Rows("thick"), "[3; Insert; Sheets: 1; Letter (8.5 x 11\"), Auto, Thick 1]");
+  const std::string journal = Read("journal.txt");
+  EXPECT_TRUE(Has(journal, "message box \"Setting Not Allowed\": Staple cannot be set to Two Staples with the "
+                           "following settings:"))
+      << journal;
+  EXPECT_TRUE(Has(journal, "Special Pages: Insert Paper")) << journal;
+  EXPECT_TRUE(Has(journal, "Cannot Be Stapled")) << journal;
+  EXPECT_TRUE(Has(Read("settings.txt"), "\nStapleInMenu = Off\n")) << Read("settings.txt");
 }
 
 }  // namespace

@@ -26,6 +26,9 @@
 #include "sp_list_view.h"
 #include "sp_option_combos.h"
 #include "sp_page_box.h"
+#include "sp_paper_combo.h"
+#include "sp_paper_defaults.h"
+#include "sp_paper_summary.h"
 #include "sp_registration.h"
 #include "feature_registration.h"
 #include "folding_dialog.h"
@@ -410,28 +413,28 @@ const std::vector<Expected>& ExpectedControls() {
       // D035
       {{"EDT_D035_CoverPaperSummary", "EDT_D035_JobSettingReferenceSummary", "EDT_D035_BackCoverPaperSummary"},
        "CEditBox_SPPaperSummary",
-       kPending},
+       Exactly<CEditBox_SPPaperSummary>()},
       {{"BTN_D035_CoverSelectPaper"}, "CButton_SPSelectPaper", Opens<CButton_SPSelectPaper>("DLG_D035_AddCovers")},
       {{"BTN_D035_BackCoverSelectPaper"}, "CButton_SPSelectPaper", Opens<CButton_SPSelectPaper>("DLG_D035_AddCovers")},
-      {{"BTN_D035_Defaults"}, "CButton_DefaultSPPaper", kPending},
+      {{"BTN_D035_Defaults"}, "CButton_DefaultSPPaper", Exactly<CButton_DefaultSPPaper>()},
       {{"CMB_D035_CoverOptions"}, "CComboBox_CoverOptions", Exactly<CComboBox_CoverOptions>()},
       // D036
-      {{"EDT_D036_InsertPaperSummary", "EDT_D036_JobSettingReferenceSummary"}, "CEditBox_SPPaperSummary", kPending},
+      {{"EDT_D036_InsertPaperSummary", "EDT_D036_JobSettingReferenceSummary"}, "CEditBox_SPPaperSummary", Exactly<CEditBox_SPPaperSummary>()},
       {{"CMB_D036_InsertOptions"}, "CComboBox_InsertOptions", Exactly<CComboBox_InsertOptions>()},
       {{"EDT_D036_InsertPages"}, "CEditBox_Pages", Exactly<CEditBox_Pages>()},
       {{"BTN_D036_InsertSelectPaper"}, "CButton_SPSelectPaper", Opens<CButton_SPSelectPaper>(kHost)},
       {{"BTN_D036_OK"}, "CButton_AddSPPages", kPending},
-      {{"BTN_D036_Defaults"}, "CButton_DefaultSPPaper", kPending},
+      {{"BTN_D036_Defaults"}, "CButton_DefaultSPPaper", Exactly<CButton_DefaultSPPaper>()},
       // D037
-      {{"EDT_D037_ExceptionPaperSummary", "EDT_D037_JobSettingReferenceSummary"}, "CEditBox_SPPaperSummary", kPending},
+      {{"EDT_D037_ExceptionPaperSummary", "EDT_D037_JobSettingReferenceSummary"}, "CEditBox_SPPaperSummary", Exactly<CEditBox_SPPaperSummary>()},
       {{"EDT_D037_ExceptionPages"}, "CEditBox_Pages", Exactly<CEditBox_Pages>()},
       {{"BTN_D037_ExceptionSelectPaper"},
        "CButton_SPSelectPaper",
        Opens<CButton_SPSelectPaper>("DLG_D037_AddExceptions")},
       {{"BMP_D037_ExceptionDuplex"}, "CSelectOptionBitmap_NoChange", kPending},
-      {{"CMB_D037_ExceptionDuplex"}, "CComboBox_NoChange", kPending},
+      {{"CMB_D037_ExceptionDuplex"}, "CComboBox_NoChange", Exactly<CComboBox_NoChange>()},
       {{"BTN_D037_OK"}, "CButton_AddSPPages", kPending},
-      {{"BTN_D037_Defaults"}, "CButton_DefaultSPPaper", kPending},
+      {{"BTN_D037_Defaults"}, "CButton_DefaultSPPaper", Exactly<CButton_DefaultSPPaper>()},
       // D038
       {{"BTN_D038_GetPrinterInfomation"}, "CButton_GetprinterInfomation", kPending},
       {{"RBN_D038_BiDirectionalCommunication"}, "CRadioButtons_BiDirectionalCommunication", kPending},
@@ -440,9 +443,9 @@ const std::vector<Expected>& ExpectedControls() {
       {{"CMB_D039_SPPaperSize", "CMB_D039_SPPaperSize2nd", "CMB_D039_SPPaperColor", "CMB_D039_SPPaperColor2nd",
         "CMB_D039_SPPaperType", "CMB_D039_SPPaperType2nd"},
        "CComboBox_NoChange",
-       kPending},
-      {{"EDT_D039_SPPaperSummary", "EDT_D039_SPPaperSummary2nd"}, "CEditBox_SPPaperSummary", kPending},
-      {{"BTN_D039_Defaults", "BTN_D039_Defaults2nd"}, "CButton_DefaultSPPaper", kPending},
+       Exactly<CComboBox_NoChange>()},
+      {{"EDT_D039_SPPaperSummary", "EDT_D039_SPPaperSummary2nd"}, "CEditBox_SPPaperSummary", Exactly<CEditBox_SPPaperSummary>()},
+      {{"BTN_D039_Defaults", "BTN_D039_Defaults2nd"}, "CButton_DefaultSPPaper", Exactly<CButton_DefaultSPPaper>()},
       // D040
       {{"SPN_D040_CustomPageWidth", "SPN_D040_CustomPageWidth2nd", "SPN_D040_CustomPageLength",
         "SPN_D040_CustomPageLength2nd"},

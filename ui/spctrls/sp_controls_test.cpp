@@ -15,7 +15,10 @@
 #include "sp_list_model.h"
 #include "sp_dialog_steps.h"
 #include "sp_list_view.h"
+#include "sp_paper_combo.h"
+#include "sp_paper_summary.h"
 #include "sp_registration.h"
+#include "description/text/string_convert.h"
 #include "specialpages/summary_entry.h"
 #include "dialog/dialog_test_util.h"
 #include "velwin/msgbox.h"
@@ -338,6 +341,106 @@ TEST_F(SpecialPagesControlsTest, TheSpecialPagesDialogShowsTheStoredListAndRunsT
   int marked = 0;
   for (const auto& rule : SpecialPagesRuleItems()) marked += Current(rule.c_str()) == "True";
   EXPECT_LT(marked, int(SpecialPagesRuleItems().size())) << "the rules ran and reset what does not hold";
+}
+
+// The paper views: the custom size fills the "SpecifySize" name's two
+// "%s" (width first, whole millimetres); the no-change view lists "No
+// Change" first and keeps that choice in the companion item alone.
+TEST_F(SpecialPagesControlsTest, PaperViewsShowTheCustomSizeAndNoChange) {
+  ASSERT_EQ(data_->SetOption("SPCustomPageWidth", "2105"), S_OK);
+  ASSERT_EQ(data_->SetOption("SPCustomPageLength", "2970"), S_OK);
+  ASSERT_EQ(data_->SetOption("SPCustomPageWidth2nd", "1000"), S_OK);
+  ASSERT_EQ(data_->SetOption("SPCustomPageLength2nd", "1480"), S_OK);
+  auto textOf = [](CDspInfo& view, const std::string& keyword) {
+    for (unsigned i = 0; i < view.GetOptionCount(); ++i)
+      if (view.GetOptionKeyword(i) == keyword) return velwin::ToUtf8(view.GetOptionDisplayName(i));
+    return std::string("(none)");
+  };
+  CDspInfo_SPPaper first(data_.get()), second(data_.get());
+  ASSERT_TRUE(first.SetFeature("SPPaperSize"));
+  ASSERT_TRUE(second.SetFeature("SPPaperSize2nd"));
+  EXPECT_EQ(textOf(first, "SpecifySize"), "Custom Size (210 x 297 mm)");
+  EXPECT_EQ(textOf(second, "SpecifySize"), "Custom Size (100 x 148 mm)");
+  EXPECT_EQ(textOf(first, "A4"), "A4 (210 x 297 mm)");
+  EXPECT_EQ(first.GetOptionKeyword(0), "A4") << "no no-change entry outside a multiple edit";
+
+  ASSERT_EQ(data_->SetOption("SPPaperSize", "A5"), S_OK);
+  ASSERT_EQ(data_->SetOption("SPPaperSizeNoChange", "On"), S_OK);
+  CDspInfo_NoChange view(data_.get());
+  ASSERT_TRUE(view.SetFeature("SPPaperSize"));
+  EXPECT_EQ(view.GetNoChangeFeature(), "SPPaperSizeNoChange");
+  EXPECT_EQ(view.GetOptionKeyword(0), "NoChange");
+  EXPECT_EQ(velwin::ToUtf8(view.GetOptionDisplayName(0)), "No Change");
+  EXPECT_EQ(view.GetOptionCount(), first.GetOptionCount() + 1);
+  view.UpdateCurrentIndex();
+  EXPECT_EQ(view.GetCurrentIndex(), 0u);
+  auto option = [&](const char* feature) {
+    std::string value;
+    data_->GetOption(feature, &value);
+    return value;
+  };
+  // A real choice turns the companion off; "No Change" leaves the size.
+  unsigned a4 = 0;
+  while (a4 < view.GetOptionCount() && view.GetOptionKeyword(a4) != "A4") ++a4;
+  ASSERT_TRUE(view.SelectByListIndex(nullptr, a4));
+  EXPECT_EQ(option("SPPaperSizeNoChange"), "Off");
+  EXPECT_EQ(option("SPPaperSize"), "A4");
+  ASSERT_TRUE(view.SelectByListIndex(nullptr, 0));
+  EXPECT_EQ(option("SPPaperSizeNoChange"), "On");
+  EXPECT_EQ(option("SPPaperSize"), "A4");
+  EXPECT_FALSE(view.SelectByListIndex(nullptr, 0)) << "already chosen";
+}
+
+// The cover copy: the whole first set to the second, or the second set
+// back without the inserters.
+TEST_F(SpecialPagesControlsTest, CoverPaperIsCopiedBetweenTheSets) {
+  for (const auto& [feature, option] : std::vector<std::pair<const char*, const char*>>{
+           {"SPPaperSize", "A5"}, {"SPPaperType", "Thick1"}, {"SPTray8Inserter", "On"},
+           {"SPPaperSize2nd", "A4"}, {"SPPaperType2nd", "Plain"}, {"SPTray8Inserter2nd", "Off"}})
+    ASSERT_EQ(data_->SetOption(feature, option), S_OK) << feature;
+  auto option = [&](const char* feature) {
+    std::string value;
+    data_->GetOption(feature, &value);
+    return value;
+  };
+  CopyCoverPaper(data_.get(), false, false);
+  EXPECT_EQ(option("SPPaperSize"), "A4");
+  EXPECT_EQ(option("SPPaperType"), "Plain");
+  EXPECT_EQ(option("SPTray8Inserter"), "On") << "the inserters are left alone";
+  ASSERT_EQ(data_->SetOption("SPPaperSize", "A5"), S_OK);
+  CopyCoverPaper(data_.get(), true, true);
+  EXPECT_EQ(option("SPPaperSize2nd"), "A5");
+  EXPECT_EQ(option("SPTray8Inserter2nd"), "On");
+}
+
+// The paper summary: one line a paper setting not left unchanged, "No
+// Change" when all three are, the inserter's name alone when the page
+// comes from it (not for exceptions); the job's paper for reference.
+TEST_F(SpecialPagesControlsTest, PaperSummaryTexts) {
+  auto* box = Make<CEditBox_SPPaperSummary>("EDT_D036_InsertPaperSummary");
+  ASSERT_NE(box, nullptr);
+  for (const auto& [feature, option] : std::vector<std::pair<const char*, const char*>>{
+           {"SPPaperSize", "A4"}, {"SPPaperColor", "Blue"}, {"SPPaperType", "Plain"}, {"SPTray8Inserter", "Off"},
+           {"SPPaperSizeNoChange", "On"}, {"SPPaperColorNoChange", "On"}, {"SPPaperTypeNoChange", "On"},
+           {"IsOpenAddExceptionsDialog", "False"}})
+    ASSERT_EQ(data_->SetOption(feature, option), S_OK) << feature;
+  EXPECT_EQ(velwin::ToUtf8(box->BuildPaperSummary(false)), "No Change");
+  ASSERT_EQ(data_->SetOption("SPPaperColorNoChange", "Off"), S_OK);
+  EXPECT_EQ(velwin::ToUtf8(box->BuildPaperSummary(false)), "Paper Colour: Blue\r\n");
+  ASSERT_EQ(data_->SetOption("SPPaperSizeNoChange", "Off"), S_OK);
+  ASSERT_EQ(data_->SetOption("SPPaperTypeNoChange", "Off"), S_OK);
+  EXPECT_EQ(velwin::ToUtf8(box->BuildPaperSummary(false)),
+            "Paper Size: A4 (210 x 297 mm)\r\nPaper Colour: Blue\r\nPaper Type: Plain\r\n");
+  ASSERT_EQ(data_->SetOption("SPTray8Inserter", "On"), S_OK);
+  std::u16string inserter;
+  data_->GetFeatureDisplayName("SPTray8Inserter", &inserter);
+  EXPECT_EQ(box->BuildPaperSummary(false), RemoveMnemonics(inserter));
+  ASSERT_EQ(data_->SetOption("IsOpenAddExceptionsDialog", "True"), S_OK);
+  EXPECT_TRUE(velwin::ToUtf8(box->BuildPaperSummary(false)).starts_with("Paper Size: "))
+      << "exceptions have no inserter";
+  ASSERT_EQ(data_->SetOption("FitToNewPage", "Off"), S_OK);
+  const std::string job = velwin::ToUtf8(box->BuildJobSettingSummary());
+  EXPECT_TRUE(job.starts_with("Paper Size: ")) << job;
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "sp_list_view.h"
 #include "sp_option_combos.h"
 #include "sp_page_box.h"
+#include "sp_paper_combo.h"
+#include "sp_paper_defaults.h"
+#include "sp_paper_summary.h"
 
 namespace Qvpf {
 namespace {
@@ -47,6 +50,19 @@ void RegisterSpecialPagesClasses() {
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CEditBox_Pages>);
     CCtrCreator::RegisterControl("CMB_D035_CoverOptions", &CCtrCreator::MakeControl<CComboBox_CoverOptions>);
     CCtrCreator::RegisterControl("CMB_D036_InsertOptions", &CCtrCreator::MakeControl<CComboBox_InsertOptions>);
+    for (const char* name : {"CMB_D037_ExceptionDuplex", "CMB_D039_SPPaperSize", "CMB_D039_SPPaperSize2nd",
+                             "CMB_D039_SPPaperColor", "CMB_D039_SPPaperColor2nd", "CMB_D039_SPPaperType",
+                             "CMB_D039_SPPaperType2nd"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CComboBox_NoChange>);
+    for (const char* name :
+         {"BTN_D035_Defaults", "BTN_D036_Defaults", "BTN_D037_Defaults", "BTN_D039_Defaults", "BTN_D039_Defaults2nd"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CButton_DefaultSPPaper>);
+    for (const char* name : {"EDT_D035_CoverPaperSummary", "EDT_D035_BackCoverPaperSummary",
+                             "EDT_D035_JobSettingReferenceSummary", "EDT_D036_InsertPaperSummary",
+                             "EDT_D036_JobSettingReferenceSummary", "EDT_D037_ExceptionPaperSummary",
+                             "EDT_D037_JobSettingReferenceSummary", "EDT_D039_SPPaperSummary",
+                             "EDT_D039_SPPaperSummary2nd"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CEditBox_SPPaperSummary>);
     CDspCreator::RegisterDialog("CDlgSepcialPage", &CDspCreator::MakeTab<CDlgSepcialPage>);
     CDspCreator::RegisterDialog("CDlgAddCovers", &CDspCreator::MakeTab<CDlgAddCovers>);
     CDspCreator::RegisterDialog("CDlgAddInserts", &CDspCreator::MakeTab<CDlgAddInserts>);

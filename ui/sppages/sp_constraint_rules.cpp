@@ -14,6 +14,8 @@ namespace {
 
 const std::string kTrue = "True";
 const std::string kFalse = "False";
+// The custom sizes the staple and punch rules accept.
+const std::string kStapleRange = "@CM_PaperSize_Custom_CanSelectWhen_Staple";
 
 std::vector<std::string> BuildItems() {
   std::vector<std::string> items;
@@ -94,13 +96,8 @@ struct SPRuleEvaluator {
       dm->SetOption(item, kTrue);
     }
   }
-  bool Has(const std::string& macro) const { return rules.macros_.count(macro) != 0; }
-  bool In(const std::string& macro, const std::string& value) const {
-    auto it = rules.macros_.find(macro);
-    return it != rules.macros_.end() && std::find(it->second.begin(), it->second.end(), value) != it->second.end();
-  }
   bool OutsideBoth(const std::string& m1, const std::string& m2, const std::string& value) const {
-    return Has(m1) && Has(m2) && !In(m1, value) && !In(m2, value);
+    return rules.OutsideBoth(m1, m2, value);
   }
 
   void Apply(const SPRule& rule, const CSPElement& e) {
@@ -120,21 +117,17 @@ struct SPRuleEvaluator {
   void Evaluate(const SPRule& rule, const CSPElement& e) {
     const std::string size = e.GetPaperSize(), type = e.GetPaperType();
     const bool custom = size == kSPCustomPaperSize;
+    const std::string& item = rule.items.front();
     bool hold = false;
     switch (rule.test) {
       case SPRuleTest::kAlways: hold = true; break;
-      case SPRuleTest::kSizeOutside: hold = rules.IsOutsideMacro(rule.macro, size); break;
-      case SPRuleTest::kTypeOutside: hold = rules.IsOutsideMacro(rule.macro, type); break;
-      case SPRuleTest::kSizeOutsideBoth:
+      case SPRuleTest::kMarkIfSizeOutside: return rules.MarkIfSizeOutside(&e, item, rule.macro);
+      case SPRuleTest::kMarkIfTypeOutside: return rules.MarkIfTypeOutside(&e, item, rule.macro);
+      case SPRuleTest::kMarkIfSizeOutsideBoth: return rules.MarkIfSizeOutsideBoth(&e, item, rule.macro, rule.macro2);
+      case SPRuleTest::kMarkIfSizeOutsideOrCustom: return rules.MarkIfSizeOutsideOrCustom(&e, item, rule.macro);
+      case SPRuleTest::kMarkIfSizeOutsideBothOrCustom:
+        return rules.MarkIfSizeOutsideBothOrCustom(&e, item, rule.macro, rule.macro2);
       case SPRuleTest::kSizeSmallBig: hold = OutsideBoth(rule.macro, rule.macro2, size); break;
-      case SPRuleTest::kSizeOutsideOrCustom:
-        if (custom) return rules.CheckCustomSizeRange(e, rule.items.front(), "@CM_PaperSize_Custom_CanSelectWhen_Staple");
-        hold = rules.IsOutsideMacro(rule.macro, size);
-        break;
-      case SPRuleTest::kSizeOutsideBothOrCustom:
-        if (custom) return rules.CheckCustomSizeRange(e, rule.items.front(), "@CM_PaperSize_Custom_CanSelectWhen_Staple");
-        hold = OutsideBoth(rule.macro, rule.macro2, size);
-        break;
       case SPRuleTest::kZFoldOutput:
         hold = rules.IsOutsideMacro("@CM_PaperType_CanSelectWhen_ZFoldHalfSheet", type) ||
                rules.IsOutsideMacro(rule.macro, type);
@@ -181,6 +174,45 @@ bool CSPConstraintRules::IsOutsideMacro(const std::string& macro, const std::str
 bool CSPConstraintRules::IsInsideMacro(const std::string& macro, const std::string& value) const {
   auto it = macros_.find(macro);
   return it != macros_.end() && std::find(it->second.begin(), it->second.end(), value) != it->second.end();
+}
+
+bool CSPConstraintRules::OutsideBoth(const std::string& macro1, const std::string& macro2,
+                                     const std::string& value) const {
+  return macros_.count(macro1) && macros_.count(macro2) && !IsInsideMacro(macro1, value) &&
+         !IsInsideMacro(macro2, value);
+}
+
+void CSPConstraintRules::MarkIfSizeOutside(const CSPElement* element, const std::string& item,
+                                           const std::string& macro) {
+  if (element && IsOutsideMacro(macro, element->GetPaperSize())) dm_->SetOption(item, kTrue);
+}
+
+void CSPConstraintRules::MarkIfTypeOutside(const CSPElement* element, const std::string& item,
+                                           const std::string& macro) {
+  if (element && IsOutsideMacro(macro, element->GetPaperType())) dm_->SetOption(item, kTrue);
+}
+
+void CSPConstraintRules::MarkIfSizeOutsideBoth(const CSPElement* element, const std::string& item,
+                                               const std::string& macro1, const std::string& macro2) {
+  if (element && OutsideBoth(macro1, macro2, element->GetPaperSize())) dm_->SetOption(item, kTrue);
+}
+
+void CSPConstraintRules::MarkIfSizeOutsideOrCustom(const CSPElement* element, const std::string& item,
+                                                   const std::string& macro) {
+  if (element && element->GetPaperSize() == kSPCustomPaperSize)
+    return CheckCustomSizeRange(*element, item, kStapleRange);
+  MarkIfSizeOutside(element, item, macro);
+}
+
+void CSPConstraintRules::MarkIfSizeOutsideBothOrCustom(const CSPElement* element, const std::string& item,
+                                                       const std::string& macro1, const std::string& macro2) {
+  if (element && element->GetPaperSize() == kSPCustomPaperSize)
+    return CheckCustomSizeRange(*element, item, kStapleRange);
+  MarkIfSizeOutsideBoth(element, item, macro1, macro2);
+}
+
+void CSPConstraintRules::RunRule(const SPRule& rule, const CSPElement* element) {
+  if (element) SPRuleEvaluator{*this, dm_}.Apply(rule, *element);
 }
 
 void CSPConstraintRules::RunElement(const CSPElement& element) {

@@ -11,6 +11,7 @@ namespace Qvpf {
 
 class CSPElement;
 class IDataMgr;
+struct SPRule;
 
 // The custom sizes a finishing accepts (in thousandths of a millimetre),
 // and an optional region inside them, given by two comparisons, that it
@@ -38,16 +39,31 @@ class CSPConstraintRules {
 
   bool IsOutsideMacro(const std::string& macro, const std::string& value) const;
   bool IsInsideMacro(const std::string& macro, const std::string& value) const;
+  // The mark operations: "True" into the item when the element's paper
+  // size (or type) is outside the macro's list, or outside both lists (both
+  // must be in the map); the OrCustom forms send a custom size to the range
+  // test instead. They check neither the kind nor the item's value (the
+  // rule that calls them does); a null element marks nothing.
+  void MarkIfSizeOutside(const CSPElement* element, const std::string& item, const std::string& macro);
+  void MarkIfTypeOutside(const CSPElement* element, const std::string& item, const std::string& macro);
+  void MarkIfSizeOutsideBoth(const CSPElement* element, const std::string& item, const std::string& macro1,
+                             const std::string& macro2);
+  void MarkIfSizeOutsideOrCustom(const CSPElement* element, const std::string& item, const std::string& macro);
+  void MarkIfSizeOutsideBothOrCustom(const CSPElement* element, const std::string& item, const std::string& macro1,
+                                     const std::string& macro2);
   void CheckCustomSizeRange(const CSPElement& element, const std::string& item, const std::string& macro);
   void MarkInserterUse();
 
   // The rules run for one element, in run order.
   void RunElement(const CSPElement& element);
+  // One row of the rule table for one element (null: nothing happens).
+  void RunRule(const SPRule& rule, const CSPElement* element);
 
   const std::map<std::string, std::vector<std::string>>& Macros() const { return macros_; }
 
  private:
   friend struct SPRuleEvaluator;
+  bool OutsideBoth(const std::string& macro1, const std::string& macro2, const std::string& value) const;
   IDataMgr* dm_;
   std::map<std::string, std::vector<std::string>> macros_;
 };

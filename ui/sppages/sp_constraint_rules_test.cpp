@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <set>
 
 #include "sp_constraint_mgr.h"
@@ -159,6 +161,137 @@ TEST_F(SpecialPagesRules, EachElementMarksWhatItsPaperDoesNotFit) {
     std::set<std::string> marked = Marked();
     EXPECT_EQ(marked, c.marked);
   }
+}
+
+TEST(SpecialPagesRuleTable, EveryNamedOperationHasItsRows) {
+  std::map<std::string, int> rows;
+  for (const SPRule& rule : SpecialPagesRuleTable())
+    if (!rule.name.empty()) ++rows[rule.name];
+  const std::map<std::string, int> expected = {
+      {"RuleBlankCoverSizeOutside", 4},         {"RuleCoverSizeOutsideBothOrCustom", 3},
+      {"RuleCoverTypeOutside", 4},              {"RuleCoverZFoldOutput", 7},
+      {"RuleDuplexPageTypeInside", 1},          {"RuleExceptionSizeOutside", 8},
+      {"RuleExceptionSizeOutsideOrCustom", 8},  {"RuleExceptionTypeOutside", 4},
+      {"RuleExceptionZFoldOutput", 7},          {"RuleInsertSizeOutside", 8},
+      {"RuleInsertSizeOutsideBothOrCustom", 3}, {"RuleInsertSizeOutsideOrCustom", 8},
+      {"RuleInsertTypeOutside", 4},             {"RuleInsertZFoldOutput", 7},
+      {"RulePrintedCoverTypeInside", 3},        {"RuleSizeInsideOrCustom", 1},
+      {"RuleTrayBlankCoverSizeOutside", 4},     {"RuleTrayBlankCoverSizeOutsideOrCustom", 8},
+      {"RuleTypeEquals", 1},                    {"RuleTypeInside", 3}};
+  EXPECT_EQ(rows, expected);
+}
+
+// The rows of one rule, found by its name, for one element: what they mark.
+TEST_F(SpecialPagesRules, EachRuleByItsName) {
+  const struct {
+    const char* rule;
+    const char* element;
+    std::function<std::unique_ptr<CSPElement>()> make;
+    std::set<std::string> marked;
+  } cases[] = {
+      {"RuleInsertSizeOutside",
+       "legal insert",
+       [] { return Insert("Legal", "Plain"); },
+       {"6630", "6631", "7098", "7099", "6657_Z_FOLD", "6657_THREE_FOLD"}},
+      {"RuleInsertSizeOutside", "legal exception page", [] { return Exception("Legal", "Plain", "None"); }, {}},
+      {"RuleInsertSizeOutside",
+       "custom insert: compared like any size",
+       [] { return Insert(kSPCustomPaperSize, "Plain", "Off", 2970, 2100); },
+       {"6630", "6631", "7098", "7099", "6657_Z_FOLD", "6657_THREE_FOLD", "6657_TWO_FOLD", "6657_TWO_FOLD_MULTI"}},
+      {"RuleInsertSizeOutsideOrCustom",
+       "custom insert inside the staple range",
+       [] { return Insert(kSPCustomPaperSize, "Plain", "Off", 2970, 2100); },
+       {}},
+      {"RuleInsertSizeOutsideOrCustom",
+       "narrow long custom insert",
+       [] { return Insert(kSPCustomPaperSize, "Plain", "Off", 4200, 1200); },
+       {"6627", "6628", "6632", "6633", "7096", "7097", "7100", "7101"}},
+      {"RuleInsertSizeOutsideBothOrCustom",
+       "narrow long custom insert",
+       [] { return Insert(kSPCustomPaperSize, "Plain", "Off", 4200, 1200); },
+       {"6621", "6629", "6634"}},
+      {"RuleExceptionSizeOutsideOrCustom",
+       "legal exception page",
+       [] { return Exception("Legal", "Plain", "None"); },
+       {"6662", "6667", "6669", "6670", "7102", "7103", "7106", "7107"}},
+      {"RuleExceptionSizeOutside",
+       "legal exception page",
+       [] { return Exception("Legal", "Plain", "None"); },
+       {"6661", "6665", "7104", "7105", "6693_Z_FOLD", "6693_THREE_FOLD"}},
+      {"RuleTrayBlankCoverSizeOutside",
+       "blank B5 tray cover",
+       [] { return Cover(kSPFrontCover, "B5", "Recycled", "Blank"); },
+       {"6701", "6705", "7092", "7093"}},
+      {"RuleTrayBlankCoverSizeOutside",
+       "blank B5 cover from the inserter",
+       [] { return Cover(kSPFrontCover, "B5", "Recycled", "Blank", "FrontOnly", "On"); },
+       {}},
+      {"RuleBlankCoverSizeOutside",
+       "blank B5 cover from the inserter",
+       [] { return Cover(kSPFrontCover, "B5", "Recycled", "Blank", "FrontOnly", "On"); },
+       {"6729_Z_FOLD", "6729_THREE_FOLD", "6729_TWO_FOLD", "6729_TWO_FOLD_MULTI"}},
+      {"RuleCoverSizeOutsideBothOrCustom",
+       "B5 cover printed on the front",
+       [] { return Cover(kSPFrontCover, "B5", "Recycled", "Front"); },
+       {"6703", "6706", "6708"}},
+      {"RulePrintedCoverTypeInside",
+       "back cover printed on the front",
+       [] { return Cover(kSPBackCover, "A4", "Plain", "Front"); },
+       {"7965_7966_7967_7968_EXCEPTTHICKTYPE"}},
+      {"RulePrintedCoverTypeInside",
+       "blank cover of the same paper",
+       [] { return Cover(kSPBackCover, "A4", "Plain", "Blank"); },
+       {}},
+      {"RuleTypeEquals", "thin insert", [] { return Insert("A4", "Thin"); }, {"6624_6644_6681_THIN_PAPER"}},
+      {"RuleTypeEquals", "insert of \"thin\"", [] { return Insert("A4", "thin"); }, {}},
+      {"RuleCoverZFoldOutput",
+       "thick cover printed on both sides",
+       [] { return Cover(kSPFrontCover, "A4", "Thick1", "Both", "Both"); },
+       {"7181_NONE", "7181_HCSTACK", "7181_MAILBIN", "7181_LARGESTACK"}},
+      {"RuleInsertZFoldOutput",
+       "the same paper as a cover",
+       [] { return Cover(kSPFrontCover, "A4", "Thick1", "Both"); },
+       {}},
+      {"SP_CNST_6868", "insert from the inserter", [] { return Insert("A4", "Plain", "On"); }, {"6868"}},
+      {"SP_CNST_6624",
+       "thick cover from the inserter",
+       [] { return Cover(kSPFrontCover, "A4", "Thick1", "Blank", "FrontOnly", "On"); },
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.rule) + ", " + c.element);
+    CSPConstraintRules rules(data_.get());
+    rules.ResetItems();
+    const auto element = c.make();
+    int rows = 0;
+    for (const SPRule& rule : SpecialPagesRuleTable()) {
+      if (SpecialPagesRuleName(rule) != c.rule) continue;
+      ++rows;
+      rules.RunRule(rule, element.get());
+    }
+    EXPECT_GT(rows, 0);
+    EXPECT_EQ(Marked(), c.marked);
+  }
+}
+
+// The mark operations alone: a null element or a macro not in the map
+// marks nothing; a custom size goes to the range test only.
+TEST_F(SpecialPagesRules, MarkOperations) {
+  CSPConstraintRules rules(data_.get());
+  rules.ResetItems();
+  const std::string item = "SP_CNST_6630", lef2 = "@CM_PaperSize_Fixed_CanSelectWhen_LEF_Staple2";
+  rules.MarkIfSizeOutside(nullptr, item, lef2);
+  rules.MarkIfTypeOutside(nullptr, item, "@CM_PaperType_CanSelectWhen_Punch");
+  rules.MarkIfSizeOutsideBothOrCustom(nullptr, item, lef2, lef2);
+  const auto legal = Insert("Legal", "Plain");
+  rules.MarkIfSizeOutsideBoth(legal.get(), item, lef2, "@CM_NotInTheMap");
+  rules.MarkIfSizeOutside(legal.get(), item, "@CM_NotInTheMap");
+  EXPECT_TRUE(Marked().empty());
+  rules.MarkIfSizeOutsideOrCustom(Insert(kSPCustomPaperSize, "Plain", "Off", 2970, 2100).get(), item,
+                                  "@CM_NotInTheMap");
+  EXPECT_TRUE(Marked().empty()) << "inside the range, whatever the list";
+  rules.MarkIfSizeOutsideBoth(legal.get(), item, lef2, "@CM_PaperSize_Fixed_CanSelectWhen_SEF_Staple2");
+  EXPECT_EQ(Marked(), std::set<std::string>{"6630"});
 }
 
 TEST_F(SpecialPagesRules, TheSampleDeclaresEveryItem) {

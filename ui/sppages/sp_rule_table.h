@@ -22,14 +22,15 @@ enum class SPRuleScope {
   kEvery,
 };
 
-// What must hold for the rule to mark its items.
+// What must hold for the rule to mark its items. The kMarkIf tests are
+// the mark operations of CSPConstraintRules of the same names.
 enum class SPRuleTest {
   kAlways,
-  kSizeOutside,              // size not in macro
-  kTypeOutside,              // type not in macro
-  kSizeOutsideBoth,          // size in neither macro (both must be defined)
-  kSizeOutsideOrCustom,      // custom size: range test instead
-  kSizeOutsideBothOrCustom,  // custom size: range test instead
+  kMarkIfSizeOutside,              // size not in macro
+  kMarkIfTypeOutside,              // type not in macro
+  kMarkIfSizeOutsideBoth,          // size in neither macro (both must be defined)
+  kMarkIfSizeOutsideOrCustom,      // custom size: range test instead
+  kMarkIfSizeOutsideBothOrCustom,  // custom size: range test instead
   kSizeSmallBig,             // size in neither macro (both must be defined)
   kZFoldOutput,              // type outside the Z-fold list, or outside macro
   kTypeInside,               // type in macro
@@ -47,6 +48,10 @@ enum class SPRuleTest {
 enum class SPRuleMirror { kNone, kWhenTested, kAlways };
 
 struct SPRule {
+  // The rule operation a row is a call of ("RuleInsertSizeOutside" and the
+  // rest, which take their item and macros as arguments); empty for a rule
+  // of its own, known by its first item.
+  std::string name;
   std::vector<std::string> items;  // the first is read; all are written
   SPRuleScope scope = SPRuleScope::kEvery;
   SPRuleTest test = SPRuleTest::kAlways;
@@ -60,6 +65,9 @@ struct SPRule {
 
 // The rules of one element, in run order.
 const std::vector<SPRule>& SpecialPagesRuleTable();
+
+// The rule's name: its operation's, or its first item's.
+const std::string& SpecialPagesRuleName(const SPRule& rule);
 
 // Every macro of the rules' map with the feature it is evaluated over, in
 // order of evaluation.
