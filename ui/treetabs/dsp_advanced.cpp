@@ -110,12 +110,16 @@ void CDspAdvanced::InsertFeatureNode(const std::string& layout, bool insertAny) 
     std::vector<std::string> unplaced;
     CollectUnplacedFeatures(&unplaced);
     // Only settings a user knows by name and can change become items: the
-    // driver's own working features have no name and no value control.
+    // driver's own working features have no name or nothing to choose, and
+    // the buttons of other pages (features with an action) stay there.
     std::erase_if(unplaced, [this](const std::string& feature) {
-      std::vector<std::string> name;
+      std::vector<std::string> values;
+      if (FAILED(data_->GetFeatureAttribute(feature, "*rcNameID:", &values)) || values.empty()) return true;
+      if (SUCCEEDED(data_->GetFeatureAttribute(feature, "*Action:", &values)) && !values.empty()) return true;
       const DWORD type = data_->GetInputType(feature);
-      return FAILED(data_->GetFeatureAttribute(feature, "*rcNameID:", &name)) || name.empty() ||
-             (type != 2 && type != 6 && type != 8);
+      if (type == 2) return false;
+      std::vector<std::string> options;
+      return type != 6 || FAILED(data_->EnumOptions(feature, &options, 0)) || options.size() < 2;
     });
     AddDetailItems(unplaced);
   }
