@@ -115,6 +115,7 @@ TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
             "  TAB_T006_LayoutWatermark\n  TAB_T014_WatermarkForm\n  TAB_T010_SpecialPages\n  TAB_T005_Graphics\n"
             "    DLG_D024_PrintPosition\n"
             "  TAB_T018_PerfectBinding\n  TAB_T007_Advanced\n"
+            "    DLG_D043_SpecifyPage\n    DLG_D044_SpecifyCollate\n"
             "DEVPROP\n  TAB_T001_Configuration\n    DLG_D001_Accounting\n    DLG_D094_CACPassword\n"
             "  TAB_T008_AdvancedConfiguration\n");
 

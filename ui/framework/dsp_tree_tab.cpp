@@ -50,6 +50,14 @@ CDspTreeTab::CDspTreeTab(CSystemUIInfo* context, IDataMgr* data, std::string lay
 
 CDspTreeTab::~CDspTreeTab() = default;
 
+std::unique_ptr<CDspInfo> CDspTreeTab::BoundDspInfo(const std::string& feature) {
+  // Bound at once: the item's state and option states are read from it
+  // before any control would bind it.
+  std::unique_ptr<CDspInfo> info = CreateDspInfo(data_, feature, handler_);
+  if (info) info->SetFeature(feature);
+  return info;
+}
+
 bool CDspTreeTab::FindTreeViewLayout() {
   std::vector<std::string> children;
   data_->EnumLayout(layoutName_, &children, true);
@@ -159,7 +167,7 @@ void CDspTreeTab::AddDetailItems(const std::vector<std::string>& list) {
     data_->GetFeatureDisplayName(feature, &name);
     node->displayName = RemoveMnemonics(name);
     data_->EnumOptions(feature, &node->options, 0);
-    node->info = CreateDspInfo(data_, feature, handler_);
+    node->info = BoundDspInfo(feature);
     nodes_.push_back(std::move(node));
     OPTITEM item{};
     item.cbSize = sizeof item;
@@ -181,7 +189,7 @@ TreeNode* CDspTreeTab::CreateNodeData(const std::string& layout) {
     data_->GetFeatureDisplayName(feature, &name);
     node->displayName = SelectMessageVariant(layout, RemoveMnemonics(name));
     data_->EnumOptions(feature, &node->options, 0);
-    node->info = CreateDspInfo(data_, feature, handler_);
+    node->info = BoundDspInfo(feature);
     std::vector<std::string> children;
     data_->EnumLayout(layout, &children, true);
     std::string ext;
@@ -191,7 +199,7 @@ TreeNode* CDspTreeTab::CreateNodeData(const std::string& layout) {
       std::u16string extName;
       data_->GetFeatureDisplayName(ext, &extName);
       node->extDisplayName = RemoveMnemonics(extName);
-      node->extInfo = CreateDspInfo(data_, ext, handler_);
+      node->extInfo = BoundDspInfo(ext);
     }
   } else {
     std::u16string module;

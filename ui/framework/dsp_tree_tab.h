@@ -100,6 +100,8 @@ class CDspTreeTab : public CDspBase {
 
  protected:
   static TreeNode* Node(const OPTITEM& item) { return reinterpret_cast<TreeNode*>(item.UserData); }
+  // The display info of an item's feature, bound to it.
+  std::unique_ptr<CDspInfo> BoundDspInfo(const std::string& feature);
   // An option type of that kind over these values, kept by the host.
   OPTTYPE* KeepType(BYTE kind, std::vector<OPTPARAM> params);
   // The "*Action:" of an option, when it is "OpenDialog <name>": the name.

@@ -42,6 +42,8 @@ class CTreeTabSubClass : public CSubClassBase {
       : context_(context), data_(data), layoutName_(std::move(layoutName)) {}
   virtual ~CTreeTabSubClass() = default;
   virtual bool OnTreeTabEvent() { return false; }
+  // Whether the window is one the subclass made on the page.
+  virtual bool OwnsWindow(HWND) const { return false; }
 
  protected:
   CSystemUIInfo* context_;
