@@ -16,6 +16,7 @@
 #include "sheet_driver.h"
 #include "storage/devmode/private_devmode.h"
 #include "velwin/htmlhelp.h"
+#include "velwin/printoemui.h"
 #include "velwin/last_error.h"
 #include "velwin/spooler.h"
 #include "velwin/sysroot.h"
@@ -104,7 +105,10 @@ int Run(const Invocation& in, bool document) {
   const velui_run::DocumentTempFiles documentFiles;
   velui_run::SheetDriver driver(std::move(steps), out);
   velwin::coredriver::UiCore::SheetRun run;
-  const HRESULT hr = core->OpenPropertySheet(document, document ? &devmode : nullptr, 0,
+  // A user who may look at the settings but not change them, as the print
+  // system opens the sheet for one.
+  const DWORD flags = in.Has("--no-permission") ? (document ? DM_NOPERMISSION : DPS_NOPERMISSION) : 0;
+  const HRESULT hr = core->OpenPropertySheet(document, document ? &devmode : nullptr, flags,
                                              [&](HWND sheet) { driver.DriveSheet(sheet); }, &run);
 
   std::string journal;
@@ -147,18 +151,19 @@ int Run(const Invocation& in, bool document) {
 int Document(const Invocation& in) { return Run(in, true); }
 int Device(const Invocation& in) { return Run(in, false); }
 
-const velcli::Option kRunOptions[] = {{"--out", "DIR"}};
+const velcli::Option kRunOptions[] = {{"--out", "DIR"}, {"--no-permission"}};
 
 const velcli::Command kCommands[] = {
-    {.name = "document", .synopsis = "PRINTER SCRIPT [--out DIR]",
+    {.name = "document", .synopsis = "PRINTER SCRIPT [--out DIR] [--no-permission]",
      .summary = "open the printer's document properties (its printing preferences, as an application\n"
                 "opens them; OK keeps them as the user's default), work the script on them and write\n"
                 "into DIR (default velui-run-out):\n"
                 "the snapshots the script asks for (NAME.png, NAME.txt), journal.txt (message boxes\n"
                 "with their answers, beeps, help topics, menus), devmode.bin (the resulting DEVMODE) and\n"
-                "settings.txt (each feature's option in it)",
+                "settings.txt (each feature's option in it); --no-permission opens it for a user who may\n"
+                "not change the settings",
      .options = kRunOptions, .min_args = 2, .max_args = 2, .run = Document, .host_path_arg = 1},
-    {.name = "device", .synopsis = "PRINTER SCRIPT [--out DIR]",
+    {.name = "device", .synopsis = "PRINTER SCRIPT [--out DIR] [--no-permission]",
      .summary = "the same on the printer's device properties (no DEVMODE)",
      .options = kRunOptions, .min_args = 2, .max_args = 2, .run = Device, .host_path_arg = 1},
 };
