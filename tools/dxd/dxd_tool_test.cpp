@@ -114,9 +114,9 @@ TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
             "DOCPROP\n  TAB_T013_Basic\n    DLG_D002_SecurePrint\n  TAB_T003_PaperOutput\n  TAB_T016_TrayOutput\n"
             "  TAB_T006_LayoutWatermark\n  TAB_T014_WatermarkForm\n  TAB_T010_SpecialPages\n  TAB_T005_Graphics\n"
             "    DLG_D024_PrintPosition\n"
-            "  TAB_T018_PerfectBinding\n  TAB_T007_Advanced\n"
+            "  TAB_T018_PerfectBinding\n  TAB_T007_Advanced\n  TAB_T009_Color\n  TAB_T011_ColorAdjustment\n"
             "DEVPROP\n  TAB_T001_Configuration\n    DLG_D001_Accounting\n    DLG_D094_CACPassword\n"
-            "  TAB_T008_AdvancedConfiguration\n");
+            "    DLG_D032_InstallableOptions\n  TAB_T008_AdvancedConfiguration\n");
 
   const ToolRun tab = Tool("layout " + files + " --item TAB_T013_Basic");
   ASSERT_EQ(tab.exit_code, 0) << tab.out;
