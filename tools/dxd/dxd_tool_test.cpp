@@ -116,8 +116,9 @@ TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
             "    DLG_D024_PrintPosition\n"
             "  TAB_T018_PerfectBinding\n  TAB_T007_Advanced\n"
             "    DLG_D043_SpecifyPage\n    DLG_D044_SpecifyCollate\n"
+            "  TAB_T009_Color\n  TAB_T011_ColorAdjustment\n"
             "DEVPROP\n  TAB_T001_Configuration\n    DLG_D001_Accounting\n    DLG_D094_CACPassword\n"
-            "  TAB_T008_AdvancedConfiguration\n");
+            "    DLG_D032_InstallableOptions\n  TAB_T008_AdvancedConfiguration\n");
 
   const ToolRun tab = Tool("layout " + files + " --item TAB_T013_Basic");
   ASSERT_EQ(tab.exit_code, 0) << tab.out;

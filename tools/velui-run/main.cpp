@@ -16,6 +16,7 @@
 #include "sheet_driver.h"
 #include "storage/devmode/private_devmode.h"
 #include "velwin/htmlhelp.h"
+#include "velwin/printoemui.h"
 #include "velwin/last_error.h"
 #include "velwin/spooler.h"
 #include "velwin/sysroot.h"
@@ -106,8 +107,12 @@ int Run(const Invocation& in, bool document) {
   velwin::coredriver::UiCore::SheetRun run;
   // The printing preferences are the user's defaults (DM_USER_DEFAULT): the
   // plug-in keeps what it holds outside the DEVMODE in the user's key, where
-  // a later process finds it, not in a document's temporary file.
-  const HRESULT hr = core->OpenPropertySheet(document, document ? &devmode : nullptr, document ? DM_USER_DEFAULT : 0,
+  // a later process finds it, not in a document's temporary file. A user who
+  // may look at the settings but not change them, as the print system opens
+  // the sheet for one.
+  DWORD flags = document ? DM_USER_DEFAULT : 0;
+  if (in.Has("--no-permission")) flags |= document ? DM_NOPERMISSION : DPS_NOPERMISSION;
+  const HRESULT hr = core->OpenPropertySheet(document, document ? &devmode : nullptr, flags,
                                              [&](HWND sheet) { driver.DriveSheet(sheet); }, &run);
 
   std::string journal;
@@ -150,19 +155,20 @@ int Run(const Invocation& in, bool document) {
 int Document(const Invocation& in) { return Run(in, true); }
 int Device(const Invocation& in) { return Run(in, false); }
 
-const velcli::Option kRunOptions[] = {{"--out", "DIR"}};
+const velcli::Option kRunOptions[] = {{"--out", "DIR"}, {"--no-permission"}};
 
 const velcli::Command kCommands[] = {
-    {.name = "document", .synopsis = "PRINTER SCRIPT [--out DIR]",
+    {.name = "document", .synopsis = "PRINTER SCRIPT [--out DIR] [--no-permission]",
      .summary = "open the printer's document properties (its printing preferences, the user's defaults;\n"
                 "OK keeps them, and what the driver holds outside the DEVMODE stays in the user's\n"
                 "settings for later processes), work the script on them and write\n"
                 "into DIR (default velui-run-out):\n"
                 "the snapshots the script asks for (NAME.png, NAME.txt), journal.txt (message boxes\n"
                 "with their answers, beeps, help topics, menus), devmode.bin (the resulting DEVMODE) and\n"
-                "settings.txt (each feature's option in it)",
+                "settings.txt (each feature's option in it); --no-permission opens it for a user who may\n"
+                "not change the settings",
      .options = kRunOptions, .min_args = 2, .max_args = 2, .run = Document, .host_path_arg = 1},
-    {.name = "device", .synopsis = "PRINTER SCRIPT [--out DIR]",
+    {.name = "device", .synopsis = "PRINTER SCRIPT [--out DIR] [--no-permission]",
      .summary = "the same on the printer's device properties (no DEVMODE)",
      .options = kRunOptions, .min_args = 2, .max_args = 2, .run = Device, .host_path_arg = 1},
 };

@@ -580,7 +580,8 @@ TEST_F(VeluiRun, EveryTabOfBothSheetsOpensLaidOut) {
   InstallSample(true);
   ExpectTabsLaidOut("document", "Corvus", "corvus",
                     {"T013_Basic", "T003_PaperOutput", "T016_TrayOutput", "T006_LayoutWatermark", "T014_WatermarkForm",
-                     "T010_SpecialPages", "T005_Graphics", "T018_PerfectBinding", "T007_Advanced"});
+                     "T010_SpecialPages", "T005_Graphics", "T018_PerfectBinding", "T007_Advanced",
+                     "T009_Color", "T011_ColorAdjustment"});
   ExpectTabsLaidOut("device", "Corvus", "corvus", {"T001_Configuration", "T008_AdvancedConfiguration"});
 }
 

@@ -2,7 +2,9 @@
 
 #include "accounting_registration.h"
 #include "customform_registration.h"
+#include "devoptions_registration.h"
 #include "feature_registration.h"
+#include "graphics_registration.h"
 #include "paperout_registration.h"
 #include "sp_registration.h"
 #include "tab_registration.h"
@@ -18,6 +20,8 @@ void RegisterUiClasses() {
   Qvpf::RegisterPaperOutputClasses();
   Qvpf::RegisterCustomFormClasses();
   Qvpf::RegisterTreeTabClasses();
+  Qvpf::RegisterGraphicsClasses();
+  Qvpf::RegisterDeviceOptionsClasses();
 }
 
 }  // namespace velui

@@ -240,7 +240,7 @@ TEST_F(UiCoreTest, DocumentPropertiesOfAnApplication) {
   velwin::coredriver::UiCore::SheetRun run;
   ASSERT_EQ(core_->RunPropertySheet(true, &devmode, 0, 1, &run), S_OK);
   EXPECT_EQ(run.title, u"OEM UI Page");
-  EXPECT_EQ(run.pages, 9) << "the layout's nine document tabs";
+  EXPECT_EQ(run.pages, 11) << "the layout's eleven document tabs";
   EXPECT_EQ(run.answers[2], 0);
   // The document's settings file: made in the temporary folder, its path
   // kept in the DEVMODE, and found again by the next sheet.
@@ -278,7 +278,7 @@ TEST_F(UiCoreTest, EachSheetStartsAfresh) {
     ASSERT_EQ(core_->BuildDevmode(nullptr, 0, devmode.get()), S_OK);
     velwin::coredriver::UiCore::SheetRun run;
     ASSERT_EQ(core_->OpenPropertySheet(true, devmode.get(), 0, [](HWND) {}, &run), S_OK);
-    EXPECT_EQ(run.pages, 9);
+    EXPECT_EQ(run.pages, 11);
   }
   velwin::coredriver::UiCore::SheetRun device;
   ASSERT_EQ(core_->OpenPropertySheet(false, nullptr, 0, [](HWND) {}, &device), S_OK);

@@ -133,10 +133,11 @@ TEST_F(DspCreatorTest, EveryRowMakesItsClassAndPendingRowsTheirLayoutType) {
   ExpectRows(CDspCreator::PageRows(), pages);
 
   // The dialog's name with its prefix is not the known name: its layout
-  // type decides, here a dialog with pages.
+  // type decides (the sample's dialog); a name without a row made as a
+  // dialog with pages.
   BuildSheet(Declarations(tabs, "*Tab:", "*Dialog:") + Declarations(dialogs, "*Dialog:", "*Tab:") +
              Declarations(pages, "*PropPage:", "*Tab:") +
-             "*PropSheet: DLG_D032_InstallableOptions\n{\n}\n");
+             "*PropSheet: DLG_D098_PagesOnly\n{\n}\n");
   CDspCreator creator;
   const auto generic = [](CDspBase* host, const std::type_info& type) { return host && typeid(*host) == type; };
   for (const Expected& row : tabs)
@@ -150,6 +151,8 @@ TEST_F(DspCreatorTest, EveryRowMakesItsClassAndPendingRowsTheirLayoutType) {
       EXPECT_TRUE(row.made ? row.made(host.get()) : generic(host.get(), typeid(CDspDlg))) << name;
     }
   EXPECT_TRUE(generic(creator.CreateDialog(&sheet_, data_.get(), true, "DLG_D032_InstallableOptions").get(),
+                      typeid(CDspDlg)));
+  EXPECT_TRUE(generic(creator.CreateDialog(&sheet_, data_.get(), true, "DLG_D098_PagesOnly").get(),
                       typeid(CDspPropSheet)));
   for (const Expected& row : pages)
     for (std::string_view name : row.names) {

@@ -146,7 +146,7 @@ TEST_F(LayoutTest, SamplePropertySheets) {
   ASSERT_TRUE(h.EnumTabs("DOCPROP", &tabs));
   EXPECT_EQ(tabs, (Names{"TAB_T013_Basic", "TAB_T003_PaperOutput", "TAB_T016_TrayOutput", "TAB_T006_LayoutWatermark",
                           "TAB_T014_WatermarkForm", "TAB_T010_SpecialPages", "TAB_T005_Graphics", "TAB_T018_PerfectBinding",
-                          "TAB_T007_Advanced"}));
+                          "TAB_T007_Advanced", "TAB_T009_Color", "TAB_T011_ColorAdjustment"}));
   ASSERT_TRUE(h.EnumTopLevels("DOCPROP", &tops));
   EXPECT_EQ(tops, (Names{"DLG_D002_SecurePrint", "DLG_D024_PrintPosition", "DLG_D043_SpecifyPage",
                          "DLG_D044_SpecifyCollate", "TAB_T003_PaperOutput", "TAB_T005_Graphics", "TAB_T006_LayoutWatermark",
@@ -161,7 +161,7 @@ TEST_F(LayoutTest, SamplePropertySheets) {
                         "DLG_D043_SpecifyPage", "DLG_D044_SpecifyCollate", "TAB_T001_Configuration",
                         "DLG_D001_Accounting", "DLG_D094_CACPassword", "TAB_T008_AdvancedConfiguration"}));
   const std::list<LayoutHierarchyItem>& records = h.Hierarchy();
-  ASSERT_EQ(records.size(), 17u);
+  ASSERT_EQ(records.size(), 20u);
   EXPECT_EQ(records.back().parent, "Root");
   EXPECT_EQ(records.back().kind, 2u);
   tabs.clear();
