@@ -2,6 +2,7 @@
 
 #include "accounting_registration.h"
 #include "customform_registration.h"
+#include "favctrls_registration.h"
 #include "feature_registration.h"
 #include "paperout_registration.h"
 #include "sp_registration.h"
@@ -16,6 +17,7 @@ void RegisterUiClasses() {
   Qvpf::RegisterAccountingClasses();
   Qvpf::RegisterPaperOutputClasses();
   Qvpf::RegisterCustomFormClasses();
+  Qvpf::RegisterFavoriteControls();
 }
 
 }  // namespace velui

@@ -127,6 +127,13 @@ void CUICmd_Favorite::BuildFeatureList(std::vector<std::string>* list) {
 
 const std::vector<std::string>& CUICmd_Favorite::GetFeatureList() { return features_; }
 
+std::u16string CUICmd_Favorite::GetDefaultFavoriteName() {
+  std::u16string name;
+  const std::string option = FirstAttribute("FavoriteDefaultList", "DefaultOption");
+  if (!option.empty()) dm_->GetOptionDisplayName("FavoriteDefaultList", option, &name);
+  return name;
+}
+
 bool CUICmd_Favorite::FindStoredName(const std::u16string& name) {
   std::vector<std::u16string> subkeys;
   if (!CCurrentUserRegAccess(path_).EnumSubKeys(&subkeys)) return false;

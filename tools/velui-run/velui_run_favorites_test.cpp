@@ -1,0 +1,57 @@
+// The favourites as a user meets them through velui-run: the favourite
+// combo of the paper/output tab, what a pick applies, the messages of the
+// changes the printer's rules make, and what the store keeps.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sheet_fixture.h"
+
+namespace {
+
+// Paper/output tab: the favourite combo 64211.
+class VeluiRunFavorites : public velui_run_test::SampleSheetFixture {
+ protected:
+  std::string Features() { return Tool("features Corvus").out; }
+  std::string Journal() { return Read("journal.txt"); }
+};
+
+// The combo lists the built-in favourites, then the user's, and shows the
+// default one at first.
+TEST_F(VeluiRunFavorites, TheComboListsEveryFavoriteAndShowsTheDefault) {
+  ASSERT_EQ(Tool("favorite Corvus save Mine --comment 'for reports' Duplex=DuplexLongEdge").exit_code, 0);
+  const auto run = Sheet("tab 1\nsnap favorite_combo\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  const std::string line = SnapLine("favorite_combo", 64211);
+  EXPECT_TRUE(Has(line, "\"Standard\"")) << Read("favorite_combo.txt");
+  EXPECT_TRUE(Has(Read("favorite_combo.txt"), "Transparencies")) << Read("favorite_combo.txt");
+  EXPECT_TRUE(Has(Read("favorite_combo.txt"), "Mine")) << Read("favorite_combo.txt");
+  ExpectPicture("favorite_combo");
+}
+
+// A built-in favourite whose values the rules change: its values apply,
+// the rules take two-sided printing off the transparencies and say so.
+TEST_F(VeluiRunFavorites, ABuiltInFavoriteTheRulesChangeIsTold) {
+  const auto run = Sheet("tab 1\nanswer ok\nselect 64211 Transparencies\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(Journal(), "message box \"Settings Not Available\": ")) << Journal();
+  EXPECT_TRUE(Has(Journal(), "they were left out")) << Journal();
+  const std::string features = Features();
+  EXPECT_TRUE(Has(features, "\nMediaType = Transparency\n")) << features;
+  EXPECT_TRUE(Has(features, "\nDuplex = None\n")) << features;
+}
+
+// A user favourite applies at once without a word when the rules keep it;
+// a changed "Duplex" marks the field, a changed output bin does not.
+TEST_F(VeluiRunFavorites, AUserFavoriteAppliesAndTheFieldMarksChanges) {
+  ASSERT_EQ(Tool("favorite Corvus save Mine --comment 'for reports' MediaType=Recycled").exit_code, 0);
+  const auto run = Sheet("tab 1\nselect 64211 Mine\nsnap favorite_picked\ntab 0\nselect 1130 Long Edge\ntab 1\n"
+                         "snap favorite_changed\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_FALSE(Has(Journal(), "message box")) << Journal();
+  EXPECT_TRUE(Has(Features(), "\nMediaType = Recycled\n"));
+  ExpectPicture("favorite_picked");
+  ExpectPicture("favorite_changed");
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+#include "favctrls_registration.h"
+
+#include <mutex>
+
+#include "ctr_creator.h"
+#include "select_favorite_combo.h"
+
+namespace Qvpf {
+
+void RegisterFavoriteControls() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (const char* name : {"CMB_T003_SelectFavoriteName", "CMB_T013_SelectFavoriteName"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CComboBox_SelectFavoriteName>);
+  });
+}
+
+}  // namespace Qvpf
