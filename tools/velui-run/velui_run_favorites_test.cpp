@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "jobheader/testing/pjl_checker.h"
 #include "sheet_fixture.h"
 
 namespace {
@@ -39,6 +40,18 @@ TEST_F(VeluiRunFavorites, ABuiltInFavoriteTheRulesChangeIsTold) {
   const std::string features = Features();
   EXPECT_TRUE(Has(features, "\nMediaType = Transparency\n")) << features;
   EXPECT_TRUE(Has(features, "\nDuplex = None\n")) << features;
+}
+
+// A job printed after a favourite was picked and the sheet closed with OK
+// carries the favourite's settings in its header.
+TEST_F(VeluiRunFavorites, AJobCarriesThePickedFavorite) {
+  const auto run = Sheet("tab 1\nselect 64211 2-Sided\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  const auto header = Tool("jobheader Corvus --pdl PCL");
+  ASSERT_EQ(header.exit_code, 0) << header.out;
+  const auto checked = Qvpf::testing::CheckPjlHeader(header.out, 3, 1);
+  EXPECT_TRUE(checked.ok) << checked.error;
+  EXPECT_TRUE(Has(header.out, "\n@PJL SET DUPLEX=ON\n@PJL SET BINDING=LONGEDGE\n")) << header.out;
 }
 
 // A user favourite applies at once without a word when the rules keep it;
