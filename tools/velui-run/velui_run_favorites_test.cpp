@@ -67,4 +67,41 @@ TEST_F(VeluiRunFavorites, AUserFavoriteAppliesAndTheFieldMarksChanges) {
   ExpectPicture("favorite_changed");
 }
 
+// The save dialog from the tab's save button: a new name with a comment is
+// stored after OK and shown in the combo; a later save overwrites it; Cancel
+// writes nothing; a built-in name (57) and a new name with the list full
+// (29) are refused.
+TEST_F(VeluiRunFavorites, TheSaveDialogStoresTheCurrentSettings) {
+  auto run = Sheet("tab 1\nclick 64212\ntype 64213 Office\ntype 64215 for reports\nsnap favorite_save\nok\n"
+                   "snap favorite_saved\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_FALSE(Has(Journal(), "message box")) << Journal();
+  EXPECT_TRUE(Has(SnapLine("favorite_saved", 64211), "\"Office\"")) << Read("favorite_saved.txt");
+  ExpectPicture("favorite_save");
+  EXPECT_TRUE(Has(Tool("favorite Corvus list").out, "\nOffice: for reports\n")) << Tool("favorite Corvus list").out;
+
+  run = Sheet("tab 1\nclick 64212\ntype 64213 Cancelled\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_FALSE(Has(Tool("favorite Corvus list").out, "Cancelled"));
+
+  run = Sheet("tab 1\nclick 64212\ntype 64213 Standard\nanswer ok\nok\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(Journal(), "message box \"Name Already Used\": Favorites already holds an entry named \"Standard\"."))
+      << Journal();
+  EXPECT_FALSE(Has(Tool("favorite Corvus list").out, "Standard:"));
+
+  // Saving again under the name overwrites it.
+  run = Sheet("tab 1\nclick 64212\ntype 64213 Office\ntype 64215 again\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(Tool("favorite Corvus list").out, "\nOffice: again\n")) << Tool("favorite Corvus list").out;
+
+  // With the list full (eight favourites) a new name is refused.
+  for (int i = 1; i < 8; ++i) ASSERT_EQ(Tool("favorite Corvus save F" + std::to_string(i)).exit_code, 0);
+  run = Sheet("tab 1\nclick 64212\ntype 64213 Ninth\nanswer ok\nok\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(Journal(), "message box \"Limit Reached\": No more entries can be added to Favorites: at most 8 "))
+      << Journal();
+  EXPECT_FALSE(Has(Tool("favorite Corvus list").out, "Ninth"));
+}
+
 }  // namespace
