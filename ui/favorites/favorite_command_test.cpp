@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "description/text/string_convert.h"
@@ -104,6 +105,22 @@ TEST_F(FavoriteStore, AnOrderOutOfRangeRenumbersInsteadOfDeleting) {
   EXPECT_EQ(Order(u"B"), u"6");
   std::u16string comment;
   EXPECT_TRUE(store.GetComment(u"B", &comment));
+}
+
+// Two favourites added at once by two processes may share an order: both
+// stay listed and are numbered again.
+TEST_F(FavoriteStore, ASharedOrderRenumbersInsteadOfHiding) {
+  CUICmd_Favorite store(data_.get());
+  for (const char16_t* name : {u"A", u"B", u"C"}) Make(store, name);
+  ASSERT_TRUE(Key(u"C").SetString(u"Order", u"5"));  // B's
+  std::vector<std::u16string> names;
+  ASSERT_TRUE(store.ReadOrderedNames(&names));
+  ASSERT_EQ(names.size(), 7u);
+  EXPECT_EQ(std::count(names.begin(), names.end(), u"B"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), u"C"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), u""), 0);
+  EXPECT_EQ(Order(u"A"), u"4");
+  EXPECT_NE(Order(u"B"), Order(u"C"));
 }
 
 TEST_F(FavoriteStore, AnOldLayoutIsUpgraded) {
