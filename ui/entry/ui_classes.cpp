@@ -3,6 +3,7 @@
 #include "accounting_registration.h"
 #include "customform_registration.h"
 #include "devoptions_registration.h"
+#include "favctrls_registration.h"
 #include "feature_registration.h"
 #include "graphics_registration.h"
 #include "paperout_registration.h"
@@ -22,6 +23,7 @@ void RegisterUiClasses() {
   Qvpf::RegisterTreeTabClasses();
   Qvpf::RegisterGraphicsClasses();
   Qvpf::RegisterDeviceOptionsClasses();
+  Qvpf::RegisterFavoriteControls();
 }
 
 }  // namespace velui

@@ -127,6 +127,13 @@ void CUICmd_Favorite::BuildFeatureList(std::vector<std::string>* list) {
 
 const std::vector<std::string>& CUICmd_Favorite::GetFeatureList() { return features_; }
 
+std::u16string CUICmd_Favorite::GetDefaultFavoriteName() {
+  std::u16string name;
+  const std::string option = FirstAttribute("FavoriteDefaultList", "DefaultOption");
+  if (!option.empty()) dm_->GetOptionDisplayName("FavoriteDefaultList", option, &name);
+  return name;
+}
+
 bool CUICmd_Favorite::FindStoredName(const std::u16string& name) {
   std::vector<std::u16string> subkeys;
   if (!CCurrentUserRegAccess(path_).EnumSubKeys(&subkeys)) return false;
@@ -147,16 +154,20 @@ bool CUICmd_Favorite::ReadOrderedNames(std::vector<std::u16string>* names) {
   const size_t n = subkeys.size();
   std::vector<std::pair<DWORD, size_t>> orders;  // parsed order, enumeration index
   bool broken = false;
+  std::vector<bool> taken(n, false);
   for (size_t i = 0; i < n; ++i) {
     std::u16string text;
     CCurrentUserRegAccess(path_ + u"\\" + subkeys[i]).GetString(kOrderValue, &text);
     const DWORD order = ParseUnsignedAuto(WStringToUtf8(text).c_str());
     orders.emplace_back(order, i);
-    broken = broken || order >= n;
+    // Two favourites added at once by two processes can share an order.
+    broken = broken || order >= n || taken[order];
+    if (order < n) taken[order] = true;
   }
   if (broken) {
-    // An order out of range: the favourites are numbered again in the order
-    // they had (ties in enumeration order) rather than thrown away.
+    // An order out of range or taken twice: the favourites are numbered
+    // again in the order they had (ties in enumeration order) rather than
+    // thrown away or hidden behind one another.
     std::stable_sort(orders.begin(), orders.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t slot = 0; slot < n; ++slot) {
       const std::u16string& key = subkeys[orders[slot].second];

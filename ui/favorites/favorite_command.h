@@ -38,6 +38,9 @@ class CUICmd_Favorite : public CUICmd_DefaultBase {
   virtual bool ContainsName(const std::u16string& name);
   virtual void GetDefaultNames(std::vector<std::u16string>* names);
   virtual std::u16string GetPreviousName();
+  // The display name of the built-in favourite the description makes the
+  // default; empty when it names none.
+  std::u16string GetDefaultFavoriteName();
   virtual bool IsCompleteEntry(const std::u16string& name);
   virtual void GetSelectableNames(std::vector<std::u16string>* names);
   virtual bool ReorderEntries(const std::vector<std::u16string>& names);

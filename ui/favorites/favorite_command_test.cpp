@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "description/text/string_convert.h"
@@ -36,11 +37,11 @@ TEST_F(FavoriteStore, FreshStoreHoldsTheBuiltInsThenTheUsersInOrder) {
   ASSERT_TRUE(store.IsOpen());
   std::vector<std::u16string> names;
   ASSERT_TRUE(store.ReadOrderedNames(&names));
-  EXPECT_EQ(names, (std::vector<std::u16string>{u"Standard", u"Previous Settings", u"2-Sided"}));
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Standard", u"Previous Settings", u"2-Sided", u"Transparencies"}));
   Make(store, u"Ab");
   EXPECT_FALSE(store.AddEntry(u"Ab"));
   EXPECT_TRUE(CCurrentUserRegAccess(store.Path() + u"\\00410062").KeyExists());
-  EXPECT_EQ(Order(u"Ab"), u"3");
+  EXPECT_EQ(Order(u"Ab"), u"4");
   std::vector<std::u16string> selectable;
   store.GetSelectableNames(&selectable);
   EXPECT_EQ(selectable, std::vector<std::u16string>{u"Ab"});
@@ -84,12 +85,12 @@ TEST_F(FavoriteStore, DeleteAndRenameKeepTheOrder) {
   CUICmd_Favorite store(data_.get());
   for (const char16_t* name : {u"A", u"B", u"C"}) Make(store, name);
   ASSERT_TRUE(store.DeleteEntry(u"B"));
-  EXPECT_EQ(Order(u"A"), u"3");
-  EXPECT_EQ(Order(u"C"), u"4");
+  EXPECT_EQ(Order(u"A"), u"4");
+  EXPECT_EQ(Order(u"C"), u"5");
   EXPECT_FALSE(store.RenameEntry(u"A", u"C"));
   ASSERT_TRUE(store.RenameEntry(u"A", u"Z"));
   EXPECT_FALSE(store.FindStoredName(u"A"));
-  EXPECT_EQ(Order(u"Z"), u"3");
+  EXPECT_EQ(Order(u"Z"), u"4");
   std::u16string comment;
   EXPECT_TRUE(store.GetComment(u"Z", &comment));
 }
@@ -100,10 +101,26 @@ TEST_F(FavoriteStore, AnOrderOutOfRangeRenumbersInsteadOfDeleting) {
   ASSERT_TRUE(Key(u"B").SetString(u"Order", u"70"));
   std::vector<std::u16string> names;
   ASSERT_TRUE(store.ReadOrderedNames(&names));
-  EXPECT_EQ(names, (std::vector<std::u16string>{u"Standard", u"Previous Settings", u"2-Sided", u"A", u"C", u"B"}));
-  EXPECT_EQ(Order(u"B"), u"5");
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Standard", u"Previous Settings", u"2-Sided", u"Transparencies", u"A", u"C", u"B"}));
+  EXPECT_EQ(Order(u"B"), u"6");
   std::u16string comment;
   EXPECT_TRUE(store.GetComment(u"B", &comment));
+}
+
+// Two favourites added at once by two processes may share an order: both
+// stay listed and are numbered again.
+TEST_F(FavoriteStore, ASharedOrderRenumbersInsteadOfHiding) {
+  CUICmd_Favorite store(data_.get());
+  for (const char16_t* name : {u"A", u"B", u"C"}) Make(store, name);
+  ASSERT_TRUE(Key(u"C").SetString(u"Order", u"5"));  // B's
+  std::vector<std::u16string> names;
+  ASSERT_TRUE(store.ReadOrderedNames(&names));
+  ASSERT_EQ(names.size(), 7u);
+  EXPECT_EQ(std::count(names.begin(), names.end(), u"B"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), u"C"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), u""), 0);
+  EXPECT_EQ(Order(u"A"), u"4");
+  EXPECT_NE(Order(u"B"), Order(u"C"));
 }
 
 TEST_F(FavoriteStore, AnOldLayoutIsUpgraded) {
@@ -116,7 +133,7 @@ TEST_F(FavoriteStore, AnOldLayoutIsUpgraded) {
   CUICmd_Favorite store(data_.get());
   std::vector<std::u16string> names;
   store.ReadOrderedNames(&names);
-  EXPECT_EQ(names, (std::vector<std::u16string>{u"Standard", u"Previous Settings", u"2-Sided", u"Kept"}));
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Standard", u"Previous Settings", u"2-Sided", u"Transparencies", u"Kept"}));
   std::u16string version;
   CCurrentUserRegAccess(store.Path()).GetString(u"DriverVersion", &version);
   EXPECT_EQ(version, u"6.13.0.4");
@@ -131,7 +148,7 @@ TEST_F(FavoriteStore, WorkingCopyDeletesOnlyUserFavourites) {
   CFavoriteDataCache cache(data_.get());
   std::vector<std::u16string> names;
   cache.GetNames(&names);
-  ASSERT_EQ(names.size(), 4u);
+  ASSERT_EQ(names.size(), 5u);
   cache.SetCurrentIndex(cache.FindIndex(u"Mine"));
   std::u16string value;
   bool isDefault = false;
@@ -146,7 +163,7 @@ TEST_F(FavoriteStore, WorkingCopyDeletesOnlyUserFavourites) {
   EXPECT_EQ(cache.CurrentIndex(), 0);  // the default favourite
   ASSERT_TRUE(cache.DeleteCurrent());  // a built-in: nothing happens
   cache.GetNames(&names);
-  EXPECT_EQ(names.size(), 3u);
+  EXPECT_EQ(names.size(), 4u);
   // A favourite read from a file answers from its own values.
   auto entry = std::make_unique<FavoriteEntry>();
   entry->currentName = u"File";

@@ -75,13 +75,7 @@ void CFavoriteDataCache::AddEntry(std::unique_ptr<FavoriteEntry> entry) {
   if (taken) current_ = static_cast<int>(entries_.size()) - 1;
 }
 
-std::u16string CFavoriteDataCache::DefaultFavoriteName() {
-  std::vector<std::string> values;
-  std::u16string name;
-  if (dm_->GetFeatureAttribute("FavoriteDefaultList", "DefaultOption", &values) == S_OK && !values.empty())
-    dm_->GetOptionDisplayName("FavoriteDefaultList", values.front(), &name);
-  return name;
-}
+std::u16string CFavoriteDataCache::DefaultFavoriteName() { return command_.GetDefaultFavoriteName(); }
 
 bool CFavoriteDataCache::DeleteCurrent() {
   FavoriteEntry* selected = Current();

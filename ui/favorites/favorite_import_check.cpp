@@ -16,16 +16,16 @@ namespace {
 
 const char kOpenFeature[] = "DocProp";
 
+}  // namespace
+
 // Changes the rules make for the dialogs' own sake, never worth a message.
-bool IsToldToUser(IDataMgr* dm, const std::string& feature) {
+bool IsFavoriteChangeTold(IDataMgr* dm, const std::string& feature) {
   static const char* const kQuiet[] = {kOpenFeature, "PrintPositionBitmap", "PJLOutputBin",
                                        "OpenAdvancedPaperSelection", "PageLayout_Poster"};
   if (std::any_of(std::begin(kQuiet), std::end(kQuiet), [&](const char* q) { return feature == q; })) return false;
   std::string platform;
   return !(feature == "DeviceCollate" && dm->GetOption("pfsst_DevicePF", &platform) == S_OK && platform == "Selvor");
 }
-
-}  // namespace
 
 FavoriteImportCheck CheckImportedFavorite(IDataMgr* dm, FavoriteEntry* entry) {
   FavoriteImportCheck check;
@@ -55,7 +55,7 @@ FavoriteImportCheck CheckImportedFavorite(IDataMgr* dm, FavoriteEntry* entry) {
   // The current settings are the user's, whatever the file held.
   for (auto it = remembered.rbegin(); it != remembered.rend(); ++it) command.ApplyValue(it->first, it->second);
 
-  std::erase_if(check.changes, [&](const CstRecord& r) { return !IsToldToUser(dm, r.feature); });
+  std::erase_if(check.changes, [&](const CstRecord& r) { return !IsFavoriteChangeTold(dm, r.feature); });
   if (!check.allowed || check.changes.empty()) return check;
   for (const auto& feature : dropped) file.RemoveValue(feature);
   for (const auto& record : opened.GetSolutions()) {

@@ -2,6 +2,7 @@
 // What this printer makes of a favourite read from a file before it joins
 // the working copy: whether the driver's customization lets every value be
 // chosen, and which changes the rules require when the favourite is opened.
+#include <string>
 #include <vector>
 
 #include "constraint/rule/cst_info.h"
@@ -21,5 +22,9 @@ struct FavoriteImportCheck {
 // settings back as they were. When every value is allowed and a change is
 // worth telling, the changes are written into the entry.
 FavoriteImportCheck CheckImportedFavorite(IDataMgr* dm, FavoriteEntry* entry);
+
+// Whether a change the rules make on applying a favourite is one the user
+// is told of (not one made for the dialogs' own sake).
+bool IsFavoriteChangeTold(IDataMgr* dm, const std::string& feature);
 
 }  // namespace Qvpf

@@ -129,8 +129,9 @@ bool CFavoriteINIFileInfo::IsCompatible() {
   }
   std::u16string driver;
   if (!DriverName(&driver, nullptr)) return false;
-  // 31 characters and the terminator: a longer driver name never matches.
-  const std::u16string model = ReadString(kHeader, u"Model Name", 31, path_);
+  // The whole value: a driver name of 31 characters (and more) must match
+  // the file its own printer wrote.
+  const std::u16string model = ReadString(kHeader, u"Model Name", DWORD(driver.size() + 2), path_);
   return !model.empty() && model == driver;
 }
 

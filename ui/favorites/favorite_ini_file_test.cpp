@@ -136,5 +136,23 @@ TEST_F(FavoriteIni, FilesOfOtherModelsAreRefused) {
   }
 }
 
+// A printer whose driver name has 31 characters imports its own export
+// (the name is read whole), and a file naming a longer driver still fails.
+TEST_F(FavoriteIni, ADriverNameOfThirtyOneCharactersRoundTrips) {
+  const std::u16string driver = u"VEL Corvus C40 Long Driver Name";
+  ASSERT_EQ(driver.size(), 31u);
+  InstallPrinter(u"LongName", driver, {u"corvus.dxd"});
+  PrinterHandle printer(u"LongName");
+  ASSERT_NE(printer, nullptr);
+  mgr_->SetPrinter(printer);
+  const fs::path file = root() / "long.ini";
+  CFavoriteINIFileInfo ini(velwin::WindowsPath(file), data_.get());
+  ASSERT_TRUE(ini.WriteFavoriteIniFile(Entry()));
+  EXPECT_TRUE(ini.IsCompatible());
+  std::ofstream(file) << "[Header]\nModel Name=" << velwin::ToUtf8(driver) << "X\nSel Name=0041\n";
+  EXPECT_FALSE(CFavoriteINIFileInfo(velwin::WindowsPath(file), data_.get()).IsCompatible());
+  mgr_->SetPrinter(*printer_);
+}
+
 }  // namespace
 }  // namespace Qvpf::testing

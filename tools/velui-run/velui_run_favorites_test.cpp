@@ -1,0 +1,107 @@
+// The favourites as a user meets them through velui-run: the favourite
+// combo of the paper/output tab, what a pick applies, the messages of the
+// changes the printer's rules make, and what the store keeps.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "jobheader/testing/pjl_checker.h"
+#include "sheet_fixture.h"
+
+namespace {
+
+// Paper/output tab: the favourite combo 64211.
+class VeluiRunFavorites : public velui_run_test::SampleSheetFixture {
+ protected:
+  std::string Features() { return Tool("features Corvus").out; }
+  std::string Journal() { return Read("journal.txt"); }
+};
+
+// The combo lists the built-in favourites, then the user's, and shows the
+// default one at first.
+TEST_F(VeluiRunFavorites, TheComboListsEveryFavoriteAndShowsTheDefault) {
+  ASSERT_EQ(Tool("favorite Corvus save Mine --comment 'for reports' Duplex=DuplexLongEdge").exit_code, 0);
+  const auto run = Sheet("tab 1\nsnap favorite_combo\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  const std::string line = SnapLine("favorite_combo", 64211);
+  EXPECT_TRUE(Has(line, "\"Standard\"")) << Read("favorite_combo.txt");
+  EXPECT_TRUE(Has(Read("favorite_combo.txt"), "Transparencies")) << Read("favorite_combo.txt");
+  EXPECT_TRUE(Has(Read("favorite_combo.txt"), "Mine")) << Read("favorite_combo.txt");
+  ExpectPicture("favorite_combo");
+}
+
+// A built-in favourite whose values the rules change: its values apply,
+// the rules take two-sided printing off the transparencies and say so.
+TEST_F(VeluiRunFavorites, ABuiltInFavoriteTheRulesChangeIsTold) {
+  const auto run = Sheet("tab 1\nanswer ok\nselect 64211 Transparencies\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(Journal(), "message box \"Settings Not Available\": ")) << Journal();
+  EXPECT_TRUE(Has(Journal(), "they were left out")) << Journal();
+  const std::string features = Features();
+  EXPECT_TRUE(Has(features, "\nMediaType = Transparency\n")) << features;
+  EXPECT_TRUE(Has(features, "\nDuplex = None\n")) << features;
+}
+
+// A job printed after a favourite was picked and the sheet closed with OK
+// carries the favourite's settings in its header.
+TEST_F(VeluiRunFavorites, AJobCarriesThePickedFavorite) {
+  const auto run = Sheet("tab 1\nselect 64211 2-Sided\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  const auto header = Tool("jobheader Corvus --pdl PCL");
+  ASSERT_EQ(header.exit_code, 0) << header.out;
+  const auto checked = Qvpf::testing::CheckPjlHeader(header.out, 3, 1);
+  EXPECT_TRUE(checked.ok) << checked.error;
+  EXPECT_TRUE(Has(header.out, "\n@PJL SET DUPLEX=ON\n@PJL SET BINDING=LONGEDGE\n")) << header.out;
+}
+
+// A user favourite applies at once without a word when the rules keep it;
+// a changed "Duplex" marks the field, a changed output bin does not.
+TEST_F(VeluiRunFavorites, AUserFavoriteAppliesAndTheFieldMarksChanges) {
+  ASSERT_EQ(Tool("favorite Corvus save Mine --comment 'for reports' MediaType=Recycled").exit_code, 0);
+  const auto run = Sheet("tab 1\nselect 64211 Mine\nsnap favorite_picked\ntab 0\nselect 1130 Long Edge\ntab 1\n"
+                         "snap favorite_changed\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_FALSE(Has(Journal(), "message box")) << Journal();
+  EXPECT_TRUE(Has(Features(), "\nMediaType = Recycled\n"));
+  ExpectPicture("favorite_picked");
+  ExpectPicture("favorite_changed");
+}
+
+// The save dialog from the tab's save button: a new name with a comment is
+// stored after OK and shown in the combo; a later save overwrites it; Cancel
+// writes nothing; a built-in name (57) and a new name with the list full
+// (29) are refused.
+TEST_F(VeluiRunFavorites, TheSaveDialogStoresTheCurrentSettings) {
+  auto run = Sheet("tab 1\nclick 64212\ntype 64213 Office\ntype 64215 for reports\nsnap favorite_save\nok\n"
+                   "snap favorite_saved\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_FALSE(Has(Journal(), "message box")) << Journal();
+  EXPECT_TRUE(Has(SnapLine("favorite_saved", 64211), "\"Office\"")) << Read("favorite_saved.txt");
+  ExpectPicture("favorite_save");
+  EXPECT_TRUE(Has(Tool("favorite Corvus list").out, "\nOffice: for reports\n")) << Tool("favorite Corvus list").out;
+
+  run = Sheet("tab 1\nclick 64212\ntype 64213 Cancelled\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_FALSE(Has(Tool("favorite Corvus list").out, "Cancelled"));
+
+  run = Sheet("tab 1\nclick 64212\ntype 64213 Standard\nanswer ok\nok\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(Journal(), "message box \"Name Already Used\": Favorites already holds an entry named \"Standard\"."))
+      << Journal();
+  EXPECT_FALSE(Has(Tool("favorite Corvus list").out, "Standard:"));
+
+  // Saving again under the name overwrites it.
+  run = Sheet("tab 1\nclick 64212\ntype 64213 Office\ntype 64215 again\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(Tool("favorite Corvus list").out, "\nOffice: again\n")) << Tool("favorite Corvus list").out;
+
+  // With the list full (eight favourites) a new name is refused.
+  for (int i = 1; i < 8; ++i) ASSERT_EQ(Tool("favorite Corvus save F" + std::to_string(i)).exit_code, 0);
+  run = Sheet("tab 1\nclick 64212\ntype 64213 Ninth\nanswer ok\nok\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(Journal(), "message box \"Limit Reached\": No more entries can be added to Favorites: at most 8 "))
+      << Journal();
+  EXPECT_FALSE(Has(Tool("favorite Corvus list").out, "Ninth"));
+}
+
+}  // namespace
