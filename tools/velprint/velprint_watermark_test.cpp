@@ -157,6 +157,20 @@ TEST_F(PrintedMarks, TheWatermarkLiesWhereItsPlacementSays) {
   }
 }
 
+// A watermark picked from the layout tab's menu prints on the next job,
+// which names none itself.
+TEST_F(PrintedMarks, TheWatermarkPickedOnTheSheetPrints) {
+  Install(true, {}, true);
+  const ToolRun sheet = Sheet("document", "tab 3\nmenu 1671 Confidential\nok\n");
+  ASSERT_EQ(sheet.exit_code, 0) << sheet.out;
+  std::string out;
+  const DWORD job = Print(Squares(1), "OutputColor=Color", &out);
+  ASSERT_NE(job, 0u) << out;
+  const std::vector<PageInk> pages = Decode(job);
+  ASSERT_EQ(pages.size(), 1u) << out;
+  ExpectCentredWatermark(pages[0]);
+}
+
 TEST_F(PrintedMarks, NoWatermarkNoInkButThePagesOwn) {
   Install(true, {}, true);
   std::string out;

@@ -6,6 +6,7 @@
 #include "paperout_registration.h"
 #include "sp_registration.h"
 #include "tab_registration.h"
+#include "wmtab_registration.h"
 
 namespace velui {
 
@@ -16,6 +17,7 @@ void RegisterUiClasses() {
   Qvpf::RegisterAccountingClasses();
   Qvpf::RegisterPaperOutputClasses();
   Qvpf::RegisterCustomFormClasses();
+  Qvpf::RegisterWatermarkTabClasses();
 }
 
 }  // namespace velui

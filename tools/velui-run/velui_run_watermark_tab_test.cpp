@@ -1,0 +1,67 @@
+// The layout tab's watermark summary and menu as a user meets them through
+// velui-run: a watermark picked from the menu is named by the summary and
+// kept in the preferences another process reads; Delete asks first and is
+// greyed for the model's watermarks; a name that came with the settings is
+// registered when the tab comes to the front.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sheet_fixture.h"
+
+namespace {
+
+class VeluiRunWatermarkTab : public velui_run_test::SampleSheetFixture {
+ protected:
+  std::string MenuLine() {
+    const std::string journal = Read("journal.txt");
+    const size_t at = journal.find("menu shown: ");
+    if (at == std::string::npos) return journal;
+    return journal.substr(at, journal.find('\n', at) - at);
+  }
+};
+
+// Layout tab (tab 3) ids: watermark summary 1670, its menu button 1671.
+
+TEST_F(VeluiRunWatermarkTab, AWatermarkPickedFromTheMenuIsKept) {
+  const auto run = Sheet("tab 3\nsnap T006_none\nmenu 1671 Draft\nsnap T006_draft\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(SnapLine("T006_none", 1670), "\"None\"")) << SnapLine("T006_none", 1670);
+  EXPECT_TRUE(Has(SnapLine("T006_draft", 1670), "\"Draft\"")) << SnapLine("T006_draft", 1670);
+  const std::string menu = MenuLine();
+  EXPECT_TRUE(Has(menu, "menu shown: &None ")) << menu;
+  EXPECT_TRUE(Has(menu, " | &Confidential | &Draft | &Printed on | - | &New | &Edit | &Delete -> picked &Draft"))
+      << menu;
+  ExpectPicture("T006_draft");
+  // Another process reads the watermark and its values from the preferences.
+  const std::string features = Tool("features Corvus").out;
+  EXPECT_TRUE(Has(features, "\nwmName = Draft\n")) << features;
+  EXPECT_TRUE(Has(features, "\nwmText = DRAFT\n")) << features;
+}
+
+TEST_F(VeluiRunWatermarkTab, DeleteAsksAndDropsTheUsersWatermark) {
+  ASSERT_EQ(Tool("watermark Corvus add Mine wmText=MINE").exit_code, 0);
+  const auto run = Sheet("tab 3\nmenu 1671 Mine\nanswer cancel\nmenu 1671 Delete\nsnap kept\n"
+                         "answer ok\nmenu 1671 Delete\nsnap deleted\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(SnapLine("kept", 1670), "\"Mine\"")) << SnapLine("kept", 1670);
+  EXPECT_TRUE(Has(SnapLine("deleted", 1670), "\"None\"")) << SnapLine("deleted", 1670);
+  EXPECT_TRUE(Has(Read("journal.txt"), "Delete \"Mine\"?")) << Read("journal.txt");
+  const auto list = Tool("watermark Corvus list");
+  EXPECT_FALSE(Has(list.out, "Mine")) << list.out;
+}
+
+// A watermark name that came with the preferences and that the user lacks
+// becomes a user watermark when the tab comes to the front.
+TEST_F(VeluiRunWatermarkTab, ANameFromThePreferencesIsRegistered) {
+  ASSERT_EQ(Tool("set Corvus --save preferences wmName=Arrived wmText=ARRIVED").exit_code, 0);
+  const auto run = Sheet("answer ok\ntab 3\nsnap arrived\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(Read("journal.txt"), "Watermark Added")) << Read("journal.txt");
+  EXPECT_TRUE(Has(SnapLine("arrived", 1670), "\"Arrived\"")) << SnapLine("arrived", 1670);
+  const auto show = Tool("watermark Corvus show Arrived");
+  EXPECT_EQ(show.exit_code, 0) << show.out;
+  EXPECT_TRUE(Has(show.out, "ARRIVED")) << show.out;
+}
+
+}  // namespace
