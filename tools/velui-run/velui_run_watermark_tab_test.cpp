@@ -65,3 +65,49 @@ TEST_F(VeluiRunWatermarkTab, ANameFromThePreferencesIsRegistered) {
 }
 
 }  // namespace
+
+namespace {
+
+// Edit dialog ids: name 41002, text 41004, kind 41006, colour 41009, font
+// 41010, picture 41011, the anchors 41021 to 41029, offsets 41038 and 41040.
+constexpr char kNewMine[] =
+    "tab 3\nmenu 1671 New\nsnap D026_new\nkey a ctrl\ntype 41002 Mine\nclick 41004\nkey a ctrl\ntype 41004 HELLO\n"
+    "color 0000FF\nclick 41009\nfont DejaVu Sans 36 bold\nclick 41010\nclick 41029\n";
+
+class VeluiRunEditWatermark : public velui_run_test::SampleSheetFixture {};
+
+// New: the dialog opens with the default name and text; what the user
+// enters is the new user watermark's, the tab names it, and another process
+// finds it with those values.
+TEST_F(VeluiRunEditWatermark, NewSavesTheUsersWatermark) {
+  const auto run = Sheet(std::string(kNewMine) + "snap D026_filled\nok\nsnap T006_mine\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(SnapLine("D026_new", 41002), "\"New Watermark\"")) << Read("D026_new.txt");
+  EXPECT_TRUE(Has(SnapLine("D026_new", 41004), "\"WATERMARK\"")) << Read("D026_new.txt");
+  ExpectPicture("D026_filled");
+  EXPECT_TRUE(Has(SnapLine("T006_mine", 1670), "\"Mine\"")) << SnapLine("T006_mine", 1670);
+  const auto show = Tool("watermark Corvus show Mine");
+  ASSERT_EQ(show.exit_code, 0) << show.out;
+  EXPECT_TRUE(Has(show.out, "HELLO")) << show.out;
+  // The font as chosen, its size in points whatever the screen.
+  EXPECT_TRUE(Has(show.out, "DejaVu Sans")) << show.out;
+  EXPECT_TRUE(Has(show.out, "height 36")) << show.out;
+  const std::string features = Tool("features Corvus").out;
+  EXPECT_TRUE(Has(features, "\nwmName = Mine\n")) << features;
+  EXPECT_TRUE(Has(features, "\nwmText = HELLO\n")) << features;
+  EXPECT_TRUE(Has(features, "\nwmColor = 16711680\n")) << features;
+  EXPECT_TRUE(Has(features, "\nwmPosition = RightBottom\n")) << features;
+}
+
+// Cancel puts every value back; the list keeps no new watermark.
+TEST_F(VeluiRunEditWatermark, CancelRestoresTheValues) {
+  const auto run = Sheet(std::string(kNewMine) + "cancel\nsnap T006_after\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(SnapLine("T006_after", 1670), "\"None\"")) << SnapLine("T006_after", 1670);
+  EXPECT_FALSE(Has(Tool("watermark Corvus list").out, "Mine"));
+  const std::string features = Tool("features Corvus").out;
+  EXPECT_TRUE(Has(features, "\nwmName = \n")) << features;
+  EXPECT_TRUE(Has(features, "\nwmColor = 8421504\n")) << features;
+}
+
+}  // namespace
