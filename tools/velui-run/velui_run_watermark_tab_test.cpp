@@ -110,4 +110,14 @@ TEST_F(VeluiRunEditWatermark, CancelRestoresTheValues) {
   EXPECT_TRUE(Has(features, "\nwmColor = 8421504\n")) << features;
 }
 
+// A picture watermark without a picture: OK refuses with message 80 and
+// the dialog stays open.
+TEST_F(VeluiRunEditWatermark, APictureWatermarkNeedsItsPicture) {
+  const auto run = Sheet("tab 3\nmenu 1671 New\nselect 41006 Picture\nanswer ok\nok\nsnap D026_still\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(Read("journal.txt"), "No Picture Chosen")) << Read("journal.txt");
+  EXPECT_FALSE(SnapLine("D026_still", 41011).empty()) << "the dialog is still open";
+  EXPECT_FALSE(Has(Tool("watermark Corvus list").out, "New Watermark"));
+}
+
 }  // namespace
