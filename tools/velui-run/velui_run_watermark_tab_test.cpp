@@ -121,3 +121,28 @@ TEST_F(VeluiRunEditWatermark, APictureWatermarkNeedsItsPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+class VeluiRunWatermarkPreview : public velui_run_test::SampleSheetFixture {};
+
+// The preview in the edit dialog shows the page with the watermark; a drag
+// moves it and stores the offsets in whole millimetres, shown beside it.
+TEST_F(VeluiRunWatermarkPreview, ADragStoresTheOffsets) {
+  const auto run = Sheet("tab 3\nmenu 1671 Confidential\nmenu 1671 Edit\nsnap D026_preview\n"
+                         "drag 41030 86 121 116 121\nsnap D026_dragged\nkey a ctrl\ntype 41002 Moved\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  ExpectPicture("D026_preview");
+  const std::string dragged = SnapLine("D026_dragged", 41038);
+  EXPECT_FALSE(Has(dragged, "\"0.0\"")) << dragged;
+  const std::string features = Tool("features Corvus").out;
+  EXPECT_TRUE(Has(features, "\nwmName = Moved\n")) << features;
+  // Dragged to the right of the centre: a positive offset across (the
+  // offset boxes are read again at OK, in the sheet's unit).
+  const size_t at = features.find("\nwmHorizontal = ");
+  ASSERT_NE(at, std::string::npos) << features;
+  const int across = std::stoi(features.substr(at + 16));
+  EXPECT_GT(across, 0);
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "velwin/dialog.h"
 #include "velwin/files.h"
 #include "velwin/mul_div.h"
+#include "watermark_preview.h"
 
 namespace Qvpf {
 
@@ -149,7 +150,10 @@ void CButton_OpenSelectBitmap::OpenAction() {
   files.SetFlags(OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NOREADONLYRETURN |
                  OFN_NONETWORKBUTTON | OFN_LONGNAMES);
   std::u16string folder, name;
-  if (!files.Show(&folder, &name) || (folder.empty() && name.empty())) return;
+  const bool chosen = files.Show(&folder, &name);
+  // The click that closed the file dialog must not start a drag.
+  ArmWatermarkPreviewClickGuard();
+  if (!chosen || (folder.empty() && name.empty())) return;
   std::u16string path = folder;
   if (!path.empty() && !name.empty() && path.back() != u'\\' && path.back() != u'/') path += u'\\';
   path += name;

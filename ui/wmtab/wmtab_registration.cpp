@@ -6,6 +6,7 @@
 #include "dsp_creator.h"
 #include "edit_watermark_dialog.h"
 #include "watermark_dialog_controls.h"
+#include "watermark_preview.h"
 #include "watermark_tab.h"
 
 namespace Qvpf {
@@ -26,6 +27,8 @@ void RegisterWatermarkTabClasses() {
     CCtrCreator::RegisterControl("BTN_D026_wmOpenStampFont", &CCtrCreator::MakeControl<CButton_OpenStampFont>);
     CCtrCreator::RegisterControl("BTN_D026_wmOpenSelectBitmap",
                                  &CCtrCreator::MakeControl<CButton_OpenSelectBitmap>);
+    for (const char* name : {"BMP_D026_wmPreviewBitmap", "BMP_T014_wmPreviewBitmap"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CBitmapCtrl_WatermarkPreview>);
     CCtrCreator::RegisterControl("BTN_D026_Defaults", &CCtrCreator::MakeControl<CButton_DefaultWatermark>);
   });
 }
