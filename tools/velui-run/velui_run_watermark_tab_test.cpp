@@ -11,15 +11,7 @@
 
 namespace {
 
-class VeluiRunWatermarkTab : public velui_run_test::SampleSheetFixture {
- protected:
-  std::string MenuLine() {
-    const std::string journal = Read("journal.txt");
-    const size_t at = journal.find("menu shown: ");
-    if (at == std::string::npos) return journal;
-    return journal.substr(at, journal.find('\n', at) - at);
-  }
-};
+class VeluiRunWatermarkTab : public velui_run_test::SampleSheetFixture {};
 
 // Layout tab (tab 3) ids: watermark summary 1670, its menu button 1671.
 

@@ -107,10 +107,6 @@ CMenuItems_Watermark::CMenuItems_Watermark(CSystemUIInfo* context, IDataMgr* dat
   SetDspInfo(std::move(info));
 }
 
-CMenuAction_NewWM::CMenuAction_NewWM(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name,
-                                     WORD firstId)
-    : CMenuAction(context, data, dialog, std::move(name), firstId), list_(CWaterMarkList::GetInstance(data)) {}
-
 bool CMenuAction_NewWM::OnMenuCommand(WORD id) {
   if (!InRange(id)) return false;
   if (list_->Count() < list_->Capacity(data_)) {
@@ -131,10 +127,6 @@ bool CMenuAction_EditWM::OnMenuCommand(WORD id) {
   data_->SetOption("IsNewWatermark", "False");
   return CMenuAction::OnMenuCommand(id);
 }
-
-CMenuAction_DelWM::CMenuAction_DelWM(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name,
-                                     WORD firstId)
-    : CMenuAction(context, data, dialog, std::move(name), firstId), list_(CWaterMarkList::GetInstance(data)) {}
 
 bool CMenuAction_DelWM::OnMenuCommand(WORD id) {
   if (!InRange(id)) return false;

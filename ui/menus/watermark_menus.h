@@ -36,15 +36,22 @@ class CMenuItems_Watermark : public CMenuItems {
   CMenuItems_Watermark(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name, WORD firstId);
 };
 
-// New opens the edit dialog for a new watermark while the list has room.
-class CMenuAction_NewWM : public CMenuAction {
+// An entry that keeps the process-wide watermark list.
+class CMenuAction_WithWatermarks : public CMenuAction {
  public:
-  CMenuAction_NewWM(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name, WORD firstId);
+  CMenuAction_WithWatermarks(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name, WORD firstId)
+      : CMenuAction(context, data, dialog, std::move(name), firstId), list_(CWaterMarkList::GetInstance(data)) {}
+
+ protected:
+  CWaterMarkList* list_;  // process-wide, not owned
+};
+
+// New opens the edit dialog for a new watermark while the list has room.
+class CMenuAction_NewWM : public CMenuAction_WithWatermarks {
+ public:
+  using CMenuAction_WithWatermarks::CMenuAction_WithWatermarks;
   bool OnMenuCommand(WORD id) override;
   UINT ApplyDisplayState() override;
-
- private:
-  CWaterMarkList* list_;
 };
 
 class CMenuAction_EditWM : public CMenuAction {
@@ -54,14 +61,11 @@ class CMenuAction_EditWM : public CMenuAction {
 };
 
 // Delete asks first; greyed while a predefined watermark is selected.
-class CMenuAction_DelWM : public CMenuAction {
+class CMenuAction_DelWM : public CMenuAction_WithWatermarks {
  public:
-  CMenuAction_DelWM(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name, WORD firstId);
+  using CMenuAction_WithWatermarks::CMenuAction_WithWatermarks;
   bool OnMenuCommand(WORD id) override;
   UINT ApplyDisplayState() override;
-
- private:
-  CWaterMarkList* list_;
 };
 
 }  // namespace Qvpf
