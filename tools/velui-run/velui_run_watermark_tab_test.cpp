@@ -43,6 +43,17 @@ TEST_F(VeluiRunWatermarkTab, DeleteAsksAndDropsTheUsersWatermark) {
   EXPECT_FALSE(Has(list.out, "Mine")) << list.out;
 }
 
+// New with the list full: message 29 names the user's limit and the edit
+// dialog does not open.
+TEST_F(VeluiRunWatermarkTab, NewAtTheLimitIsRefused) {
+  for (int i = 0; i < 8; ++i)
+    ASSERT_EQ(Tool("watermark Corvus add Mine" + std::to_string(i) + " wmText=MINE").exit_code, 0);
+  const auto run = Sheet("tab 3\nanswer ok\nmenu 1671 New\nsnap T006_full\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(Read("journal.txt"), "at most 8 can be registered")) << Read("journal.txt");
+  EXPECT_FALSE(SnapLine("T006_full", 1670).empty()) << "the tab is in front, no dialog";
+}
+
 // A watermark name that came with the preferences and that the user lacks
 // becomes a user watermark when the tab comes to the front.
 TEST_F(VeluiRunWatermarkTab, ANameFromThePreferencesIsRegistered) {
