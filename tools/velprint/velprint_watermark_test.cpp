@@ -157,6 +157,20 @@ TEST_F(PrintedMarks, TheWatermarkLiesWhereItsPlacementSays) {
   }
 }
 
+// A watermark picked from the layout tab's menu prints on the next job,
+// which names none itself.
+TEST_F(PrintedMarks, TheWatermarkPickedOnTheSheetPrints) {
+  Install(true, {}, true);
+  const ToolRun sheet = Sheet("document", "tab 3\nmenu 1671 Confidential\nok\n");
+  ASSERT_EQ(sheet.exit_code, 0) << sheet.out;
+  std::string out;
+  const DWORD job = Print(Squares(1), "OutputColor=Color", &out);
+  ASSERT_NE(job, 0u) << out;
+  const std::vector<PageInk> pages = Decode(job);
+  ASSERT_EQ(pages.size(), 1u) << out;
+  ExpectCentredWatermark(pages[0]);
+}
+
 TEST_F(PrintedMarks, NoWatermarkNoInkButThePagesOwn) {
   Install(true, {}, true);
   std::string out;
@@ -244,6 +258,26 @@ class PrintedBitmapMarks : public PrintedMarks {
     return look.out;
   }
 };
+
+// A picture chosen in the watermark edit dialog prints on the next job,
+// pixel for pixel, at its size (100 %).
+TEST_F(PrintedBitmapMarks, ThePictureChosenInTheDialogPrints) {
+  Install(true, {}, true);
+  WriteBitmap();
+  const ToolRun sheet = Sheet("document", "tab 3\nmenu 1671 New\nkey a ctrl\ntype 41002 Logo\nselect 41006 Picture\n"
+                                          "file C:\\wm.bmp\nclick 41011\nok\nok\n");
+  ASSERT_EQ(sheet.exit_code, 0) << sheet.out;
+  std::string out;
+  const DWORD job = Print(Squares(1), "OutputColor=Color", &out);
+  ASSERT_NE(job, 0u) << out;
+  ASSERT_EQ(Decode(job).size(), 1u);
+  std::istringstream in(BitmapOnPages((root() / ("pages-" + std::to_string(job))).string()));
+  int left, top, right, bottom, matches;
+  ASSERT_TRUE(in >> left >> top >> right >> bottom >> matches);
+  ASSERT_GE(left, 0) << "the bitmap is on the page";
+  EXPECT_TRUE(matches) << "each bitmap pixel is drawn in its colour";
+  EXPECT_NEAR(right - left + 1, 60 * 600 / 96, 2);
+}
 
 // The bitmap prints in both languages where the placement puts it (centred,
 // 400 %), pixel for pixel; without the watermark those pixels stay white.

@@ -34,6 +34,13 @@ class SampleSheetFixture : public velctl_test::VelctlFixture {
     std::ifstream in(root() / "out" / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  // The journal's record of the menu that was shown.
+  std::string MenuLine() {
+    const std::string journal = Read("journal.txt");
+    const size_t at = journal.find("menu shown: ");
+    if (at == std::string::npos) return journal;
+    return journal.substr(at, journal.find('\n', at) - at);
+  }
   // The line of a state dump that shows the control with this id.
   static std::string DumpLine(const std::string& dump, int id) {
     const size_t at = dump.find(" id=" + std::to_string(id) + " ");

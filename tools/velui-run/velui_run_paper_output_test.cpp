@@ -11,13 +11,6 @@ namespace {
 
 class VeluiRunPaperOutput : public velui_run_test::SampleSheetFixture {
  protected:
-  // The journal's record of the menu that was shown.
-  std::string MenuLine() {
-    const std::string journal = Read("journal.txt");
-    const size_t at = journal.find("menu shown: ");
-    if (at == std::string::npos) return journal;
-    return journal.substr(at, journal.find('\n', at) - at);
-  }
   std::string Features() { return Tool("features Corvus").out; }
 };
 

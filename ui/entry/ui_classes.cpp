@@ -10,6 +10,7 @@
 #include "sp_registration.h"
 #include "tab_registration.h"
 #include "treetabs_registration.h"
+#include "wmtab_registration.h"
 
 namespace velui {
 
@@ -24,6 +25,7 @@ void RegisterUiClasses() {
   Qvpf::RegisterGraphicsClasses();
   Qvpf::RegisterDeviceOptionsClasses();
   Qvpf::RegisterFavoriteControls();
+  Qvpf::RegisterWatermarkTabClasses();
 }
 
 }  // namespace velui

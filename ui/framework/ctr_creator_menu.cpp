@@ -8,6 +8,7 @@
 #include "menu_entry.h"
 #include "menu_paper_in_device.h"
 #include "paper_menus.h"
+#include "watermark_menus.h"
 
 namespace Qvpf {
 namespace {
@@ -47,10 +48,10 @@ const CCtrCreator::MenuRow kMenuRows[] = {
       "MI_InsertPaperType", "MI_ExceptionPaperSize", "MI_ExceptionPaperColor", "MI_ExceptionPaperType"},
      "CMenuItems_SPPaper",
      kEntryNotBuilt},
-    {27, {"MI_Watermark"}, "CMenuItems_Watermark", kEntryNotBuilt},
-    {27, {"MI_NewWatermark"}, "CMenuAction_NewWM", kEntryNotBuilt},
-    {27, {"MI_EditWatermark"}, "CMenuAction_EditWM", kEntryNotBuilt},
-    {27, {"MI_DeleteWatermark"}, "CMenuAction_DelWM", kEntryNotBuilt},
+    {27, {"MI_Watermark"}, "CMenuItems_Watermark", &Entry<CMenuItems_Watermark>},
+    {27, {"MI_NewWatermark"}, "CMenuAction_NewWM", &Entry<CMenuAction_NewWM>},
+    {27, {"MI_EditWatermark"}, "CMenuAction_EditWM", &Entry<CMenuAction_EditWM>},
+    {27, {"MI_DeleteWatermark"}, "CMenuAction_DelWM", &Entry<CMenuAction_DelWM>},
 };
 
 }  // namespace

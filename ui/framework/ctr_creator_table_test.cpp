@@ -735,10 +735,10 @@ TEST_F(CtrCreatorTableTest, NamedMenuEntriesFirstThenTheirTypesEntry) {
         "MI_InsertPaperType", "MI_ExceptionPaperSize", "MI_ExceptionPaperColor", "MI_ExceptionPaperType"},
        "CMenuItems_SPPaper",
        false},
-      {27, {"MI_Watermark"}, "CMenuItems_Watermark", false},
-      {27, {"MI_NewWatermark"}, "CMenuAction_NewWM", false},
-      {27, {"MI_EditWatermark"}, "CMenuAction_EditWM", false},
-      {27, {"MI_DeleteWatermark"}, "CMenuAction_DelWM", false},
+      {27, {"MI_Watermark"}, "CMenuItems_Watermark", true},
+      {27, {"MI_NewWatermark"}, "CMenuAction_NewWM", true},
+      {27, {"MI_EditWatermark"}, "CMenuAction_EditWM", true},
+      {27, {"MI_DeleteWatermark"}, "CMenuAction_DelWM", true},
   };
   const auto rows = CCtrCreator::NamedMenuRows();
   ASSERT_EQ(rows.size(), expected.size());
