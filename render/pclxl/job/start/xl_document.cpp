@@ -179,8 +179,9 @@ int ApplyPageGeometry(XlDevData* dev) {
   // ends, and the rest of the job prints one page a sheet.
   int result = 0;
   if (HasJobFlags(dev, kJobSideOpen) && job.logicalIndex > 0) {
-    result |= SendLogComment(dev, u"EndJob with left Nup", kXlLogElapsed);
-    result |= EndSheet(dev);
+    SendLogComment(dev, u"EndJob with left Nup", kXlLogElapsed);
+    // The sheet's end fails too once the comment's write has failed.
+    result = EndSheet(dev);
   }
   dev->xlJob.layoutChanged = 1;
   layout.pagesPerSheet = layout.columns = layout.rows = 1;
