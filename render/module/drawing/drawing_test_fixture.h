@@ -12,7 +12,7 @@
 
 #include "module/colour/color_conversion.h"
 #include "module/context/devdata.h"
-#include "module/drawing/image_queue.h"
+#include "module/drawing/images/image_queue.h"
 #include "module/graphics/clip_state.h"
 #include "module/graphics/graphics_session.h"
 #include "module/graphics/page_composer.h"

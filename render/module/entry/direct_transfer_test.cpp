@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "module/drawing/drawing_test_fixture.h"
-#include "module/drawing/escape_image_test_files.h"
+#include "module/drawing/images/escape_image_test_files.h"
 #include "module/entry/escape_dispatch.h"
 #include "module/entry/escape_state.h"
 #include "module/graphics/page_composer.h"

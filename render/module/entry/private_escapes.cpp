@@ -4,7 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "module/drawing/image_output.h"
+#include "module/drawing/images/image_output.h"
 #include "module/entry/common_exports.h"
 #include "module/entry/escape_handlers.h"
 #include "module/entry/escape_state.h"

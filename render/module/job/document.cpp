@@ -5,7 +5,7 @@
 #include "module/colour/color_conversion.h"
 #include "module/devicedata/device_data_records.h"
 #include "module/entry/escape_state.h"
-#include "module/drawing/image_queue.h"
+#include "module/drawing/images/image_queue.h"
 #include "module/entry/module_locks.h"
 #include "module/entry/module_services.h"
 #include "module/entry/stamp_mode.h"

@@ -5,7 +5,7 @@
 
 #include "module/colour/color_conversion.h"
 #include "module/devicedata/device_data_records.h"
-#include "module/drawing/image_queue.h"
+#include "module/drawing/images/image_queue.h"
 #include "module/entry/common_exports.h"
 #include "module/entry/escape_state.h"
 #include "module/entry/header_footer_data.h"

@@ -13,7 +13,7 @@
 #include "module/colour/color_conversion.h"
 #include "pclxl/context/xl_devdata.h"
 #include "module/devicedata/device_data_test_files.h"
-#include "module/drawing/image_queue.h"
+#include "module/drawing/images/image_queue.h"
 #include "pclxl/job/pages/page_transform.h"
 #include "module/job/print_job_info.h"
 #include "pclxl/job/start/xl_job_settings.h"

@@ -20,7 +20,7 @@
 #include "module/context/work_files.h"
 #include "module/devicedata/device_data_records.h"
 #include "module/devicedata/device_data_set.h"
-#include "module/drawing/image_queue.h"
+#include "module/drawing/images/image_queue.h"
 #include "pclxl/encoder/xl_tags.h"
 #include "pclxl/forms/form_test_bytes.h"
 #include "module/entry/module_services.h"

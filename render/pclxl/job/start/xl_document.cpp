@@ -5,7 +5,7 @@
 #include "module/colour/image_compression.h"
 #include "pclxl/colour/xl_colour_object.h"
 #include "pclxl/download/font_download.h"
-#include "module/drawing/image_queue.h"
+#include "module/drawing/images/image_queue.h"
 #include "pclxl/drawing/blits/xl_queued_images.h"
 #include "module/entry/common_exports.h"
 #include "pclxl/image/direct/direct_image.h"

@@ -9,7 +9,7 @@
 #include "module/devicedata/device_data_set.h"
 #include "module/devicedata/device_data_records.h"
 #include "module/drawing/raster_codes.h"
-#include "module/drawing/text_colour.h"
+#include "module/drawing/text/text_colour.h"
 #include "pclxl/drawing/paint/xl_brush.h"
 #include "pclxl/drawing/paths/xl_clip.h"
 #include "pclxl/drawing/paint/xl_stamp.h"
