@@ -16,7 +16,7 @@
 #include "module/entry/escape_state.h"
 #include "module/entry/header_footer_data.h"
 #include "fuzz_machine.h"
-#include "module/job/print_job_info.h"
+#include "module/job/jobsettings/print_job_info.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "coredriver/driver_files.h"
 #include "coredriver/plugin_object.h"
-#include "ddi/fontobj.h"
+#include "ddi/text/fontobj.h"
 #include "forms/builtin_forms.h"
 #include "velwin/last_error.h"
 #include "velwin/module.h"

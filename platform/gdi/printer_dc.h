@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "coredriver/unidrv_core.h"
-#include "ddi/pathobj.h"
-#include "ddi/region.h"
+#include "ddi/regions/pathobj.h"
+#include "ddi/regions/region.h"
 #include "gdi/document_events.h"
 #include "velwin/gdi.h"
 

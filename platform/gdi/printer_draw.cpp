@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "ddi/brush.h"
-#include "ddi/clipobj.h"
-#include "ddi/device_faces.h"
-#include "ddi/strobj.h"
+#include "ddi/regions/clipobj.h"
+#include "ddi/text/device_faces.h"
+#include "ddi/text/strobj.h"
 #include "gdi/dib_decode.h"
 #include "gdi/font_engine.h"
 #include "gdi/gdi_state.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "gdi/font_engine.h"
-#include "ddi/strobj.h"
+#include "ddi/text/strobj.h"
 #include "gdi/gdi_state.h"
 #include "gdi/memory_draw.h"
 #include "gdi/printer_dc.h"

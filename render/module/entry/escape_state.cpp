@@ -4,7 +4,7 @@
 
 #include "module/context/devdata.h"
 #include "module/entry/common_exports.h"
-#include "module/job/job_settings.h"
+#include "module/job/jobsettings/job_settings.h"
 #include "module/settings/setting_access.h"
 #include "module/settings/setting_numbers.h"
 

@@ -5,7 +5,7 @@
 
 #include "module/entry/escape_handlers.h"
 #include "module/entry/escape_state.h"
-#include "module/job/fax_jobs.h"
+#include "module/job/fax/fax_jobs.h"
 
 int EscapeGetHeaderFooterPageNumber(const EscapeCall& call) {
   if (call.out == nullptr || call.outSize < sizeof(uint32_t)) return -1;

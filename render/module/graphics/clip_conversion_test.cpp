@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ddi/clipobj.h"
-#include "ddi/pathobj.h"
+#include "ddi/regions/clipobj.h"
+#include "ddi/regions/pathobj.h"
 #include "module/testing/drawing_fixture.h"
 
 namespace clip_conversion_test {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ddi/engine.h"
-#include "ddi/pathobj.h"
+#include "ddi/regions/pathobj.h"
 #include "module/testing/drawing_fixture.h"
 #include "velwin/last_error.h"
 

@@ -16,7 +16,7 @@
 #include <iterator>
 #include <numeric>
 
-#include "ddi/fontobj.h"
+#include "ddi/text/fontobj.h"
 #include "pclxl/download/truetype_test_fonts.h"
 #include "pclxl/drawing/xl_drawing_fixture.h"
 #include "pclxl/geometry/path_operators.h"

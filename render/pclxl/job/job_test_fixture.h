@@ -15,7 +15,7 @@
 #include "module/devicedata/device_data_test_files.h"
 #include "module/drawing/images/image_queue.h"
 #include "pclxl/job/pages/page_transform.h"
-#include "module/job/print_job_info.h"
+#include "module/job/jobsettings/print_job_info.h"
 #include "pclxl/job/start/xl_job_settings.h"
 #include "module/output/output_state.h"
 #include "module/placement/page_layout_record.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "ddi/brush.h"
-#include "ddi/clipobj.h"
+#include "ddi/regions/clipobj.h"
 #include "ddi/engine.h"
-#include "ddi/pathobj.h"
+#include "ddi/regions/pathobj.h"
 #include "module/graphics/rq_function_table.h"
 #include "module/testing/drawing_fixture.h"
 

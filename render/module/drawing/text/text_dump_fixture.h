@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ddi/strobj.h"
+#include "ddi/text/strobj.h"
 #include "module/drawing/text/text_out.h"
 #include "module/graphics/graphics_session.h"
 #include "module/graphics/page_composer.h"

@@ -7,7 +7,7 @@
 #include "module/drawing/drawing_composer.h"
 #include "module/drawing/text/text_out.h"
 #include "module/graphics/page_composer.h"
-#include "module/job/job_settings.h"
+#include "module/job/jobsettings/job_settings.h"
 
 namespace {
 

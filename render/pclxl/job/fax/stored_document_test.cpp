@@ -25,7 +25,7 @@
 #include "pclxl/forms/form_test_bytes.h"
 #include "module/entry/module_services.h"
 #include "pclxl/geometry/path_operators.h"
-#include "module/job/fax_destination.h"
+#include "module/job/fax/fax_destination.h"
 #include "pclxl/job/job_test_fixture.h"
 #include "pclxl/job/pages/page_flow.h"
 #include "pclxl/job/start/xl_document.h"

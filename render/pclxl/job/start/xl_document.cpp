@@ -22,7 +22,7 @@
 #include "pclxl/job/pages/page_placement.h"
 #include "module/job/page_setup.h"
 #include "pclxl/job/pages/page_transform.h"
-#include "module/job/print_job_info.h"
+#include "module/job/jobsettings/print_job_info.h"
 #include "pclxl/job/fax/stored_document.h"
 #include "pclxl/job/start/xl_job_settings.h"
 #include "module/output/output_state.h"
