@@ -10,7 +10,7 @@
 
 #include "ddi/text/fontobj.h"
 #include "ddi/regions/pathobj.h"
-#include "gdi/font_engine.h"
+#include "gdi/text/font_engine.h"
 
 namespace velwin::ddi {
 

@@ -1,6 +1,6 @@
 // Printer device contexts: creation on a printer name, the document calls
 // with their spooler job, escapes and the device's capabilities.
-#include "gdi/printer_dc.h"
+#include "gdi/printer/printer_dc.h"
 
 #include <strings.h>
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "gdi/font_engine.h"
+#include "gdi/text/font_engine.h"
 #include "gdi/gdi_state.h"
 #include "velwin/last_error.h"
 

@@ -3,7 +3,7 @@
 // GDI groups them, not Fontconfig's typographic families.
 #include <fontconfig/fontconfig.h>
 
-#include "gdi/font_engine.h"  // FreeType's own headers first
+#include "gdi/text/font_engine.h"  // FreeType's own headers first
 
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "gdi/charsets.h"
+#include "gdi/text/charsets.h"
 #include "gdi/gdi_state.h"
 #include "velwin/last_error.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "gdi/dib_file.h"
+#include "gdi/dib/dib_file.h"
 
 namespace velwin {
 

@@ -5,7 +5,7 @@
 #include "gdi/fix_points.h"
 #include "gdi/gdi_state.h"
 #include "gdi/memory_draw.h"
-#include "gdi/printer_dc.h"
+#include "gdi/printer/printer_dc.h"
 #include "paint/paint_internal.h"
 #include "velwin/last_error.h"
 

@@ -1,4 +1,4 @@
-#include "gdi/font_engine.h"
+#include "gdi/text/font_engine.h"
 
 #include <fontconfig/fontconfig.h>
 

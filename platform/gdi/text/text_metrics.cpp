@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "gdi/font_engine.h"
+#include "gdi/text/font_engine.h"
 #include "gdi/gdi_state.h"
 #include "velwin/last_error.h"
 #include "velwin/text.h"

@@ -1,6 +1,6 @@
 // Bitmap headers, masks and run-length coded rows, checked before any pixel
 // is read: they come from files and callers.
-#include "gdi/dib_decode.h"
+#include "gdi/dib/dib_decode.h"
 
 #include <bit>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Bitmap files into DIB sections, and DIB rows out as 24-bit pictures.
-#include "gdi/dib_file.h"
+#include "gdi/dib/dib_file.h"
 
-#include "gdi/dib_decode.h"
+#include "gdi/dib/dib_decode.h"
 #include "paint/pixels.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "gdi/dib_decode.h"
+#include "gdi/dib/dib_decode.h"
 #include "paint/pixels.h"
 #include "velwin/image.h"
 #include "velwin/last_error.h"

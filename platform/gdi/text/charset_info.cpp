@@ -1,6 +1,6 @@
 #include <iterator>
 
-#include "gdi/charsets.h"
+#include "gdi/text/charsets.h"
 #include "velwin/gdi.h"
 
 namespace velwin::gdi {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gdi/font_engine.h"
+#include "gdi/text/font_engine.h"
 #include "velwin/gdi.h"
 
 namespace font_reuse_test {

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "gdi/font_engine.h"
+#include "gdi/text/font_engine.h"
 #include "ddi/text/strobj.h"
 #include "gdi/gdi_state.h"
 #include "gdi/memory_draw.h"
-#include "gdi/printer_dc.h"
+#include "gdi/printer/printer_dc.h"
 #include "paint/paint_internal.h"
 #include "velwin/last_error.h"
 
