@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "coredriver/unidrv_core.h"
+#include "coredriver/rendering/unidrv_core.h"
 #include "ddi/regions/pathobj.h"
 #include "ddi/regions/region.h"
 #include "gdi/document_events.h"

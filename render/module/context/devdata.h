@@ -10,8 +10,8 @@
 
 #include "module/context/colour_records.h"
 #include "module/context/paper_record.h"
-#include "module/entry/escape_state.h"
-#include "module/graphics/clip_state.h"
+#include "module/entry/escapes/escape_state.h"
+#include "module/graphics/paths/clip_state.h"
 #include "module/job/fax/fax_request.h"
 #include "module/job/job_page_state.h"
 #include "module/job/jobsettings/job_settings_record.h"

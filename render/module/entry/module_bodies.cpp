@@ -6,7 +6,7 @@
 #include "module/drawing/paths/brush.h"
 #include "module/drawing/paths/path_painting.h"
 #include "module/drawing/text/text_out.h"
-#include "module/entry/escape_dispatch.h"
+#include "module/entry/escapes/escape_dispatch.h"
 #include "module/entry/export_bodies.h"
 #include "module/job/document_calls.h"
 #include "velwin/last_error.h"

@@ -2,7 +2,7 @@
 
 #include "module/devicedata/device_data_records.h"
 #include "module/entry/common_exports.h"
-#include "module/entry/escape_state.h"
+#include "module/entry/escapes/escape_state.h"
 #include "module/job/fax/fax_transmission.h"
 #include "module/job/jobsettings/job_settings.h"
 #include "module/settings/setting_access.h"

@@ -11,7 +11,7 @@
 #include "module/job/jobsettings/job_settings_record.h"
 #include "module/output/output_state.h"
 #include "module/output/page_index.h"
-#include "module/pagestore/booklet_order.h"
+#include "module/pagestore/booklet/booklet_order.h"
 #include "module/pagestore/page_playback.h"
 #include "module/pagestore/paper_type_check.h"
 #include "module/placement/paper_feed.h"

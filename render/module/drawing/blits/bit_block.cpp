@@ -12,7 +12,7 @@
 #include "module/drawing/images/image_queue.h"
 #include "module/drawing/normalised_rect.h"
 #include "module/drawing/raster_codes.h"
-#include "module/graphics/clip_conversion.h"
+#include "module/graphics/paths/clip_conversion.h"
 #include "module/drawing/images/image_output.h"
 #include "module/drawing/blits/source_rows.h"
 #include "module/graphics/page_composer.h"

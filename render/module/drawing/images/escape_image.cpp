@@ -5,11 +5,11 @@
 #include <cstring>
 #include <vector>
 
-#include "module/colour/image_compression.h"
+#include "module/colour/compression/image_compression.h"
 #include "module/drawing/drawing_colours.h"
 #include "module/drawing/images/escape_image_record.h"
 #include "module/drawing/images/image_output.h"
-#include "module/graphics/clip_conversion.h"
+#include "module/graphics/paths/clip_conversion.h"
 #include "module/graphics/page_composer.h"
 #include "module/placement/page_matrix.h"
 

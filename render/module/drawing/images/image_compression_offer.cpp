@@ -1,6 +1,6 @@
 #include "module/drawing/images/image_compression_offer.h"
 
-#include "module/colour/image_compression.h"
+#include "module/colour/compression/image_compression.h"
 
 int OfferImageCompression(DEVDATA* devdata, ComposerImageHeader* header, uint8_t* data) {
   auto* scratch = static_cast<ImageScratchFile*>(devdata->imageScratchFile);

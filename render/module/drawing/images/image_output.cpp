@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "module/colour/color_conversion.h"
-#include "module/colour/image_compression.h"
+#include "module/colour/compression/image_compression.h"
 #include "module/drawing/paths/brush.h"
 #include "module/drawing/drawing_colours.h"
 #include "module/drawing/drawing_composer.h"
 #include "module/drawing/images/image_compression_offer.h"
 #include "module/drawing/raster_codes.h"
-#include "module/graphics/clip_conversion.h"
+#include "module/graphics/paths/clip_conversion.h"
 #include "module/drawing/images/image_queue.h"
 #include "module/drawing/blits/source_rows.h"
 #include "module/graphics/page_composer.h"

@@ -5,7 +5,7 @@
 
 #include "module/drawing/images/image_compression_offer.h"
 #include "module/drawing/images/image_output.h"
-#include "module/graphics/clip_conversion.h"
+#include "module/graphics/paths/clip_conversion.h"
 
 ImageQueue* ImageQueueOf(DEVDATA* devdata) {
   return devdata != nullptr ? static_cast<ImageQueue*>(devdata->imageQueue) : nullptr;

@@ -8,7 +8,7 @@
 
 #include "module/colour/color_conversion.h"
 #include "module/context/devdata.h"
-#include "module/graphics/clip_state.h"
+#include "module/graphics/paths/clip_state.h"
 #include "module/graphics/page_composer.h"
 #include "velwin/memory.h"
 #include "velwin/winddi.h"

@@ -9,7 +9,7 @@
 
 #include "module/graphics/page_composer.h"
 #include "jobheader/faxblock/fax_block.h"
-#include "module/entry/escape_dispatch.h"
+#include "module/entry/escapes/escape_dispatch.h"
 #include "module/job/fax/fax_cover_page.h"
 #include "module/job/fax/fax_transmission.h"
 #include "module/job/jobsettings/print_job_info.h"

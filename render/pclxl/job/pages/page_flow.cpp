@@ -22,7 +22,7 @@
 #include "pclxl/marks/xl_page_marks.h"
 #include "pclxl/output/stream_writers.h"
 #include "module/pagestore/page_store.h"
-#include "module/pagestore/poster_layout.h"
+#include "module/pagestore/poster/poster_layout.h"
 #include "module/pagestore/paper_type_check.h"
 #include "module/placement/paper_feed.h"
 #include "module/placement/paper_source.h"

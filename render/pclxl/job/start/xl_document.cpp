@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "module/colour/image_compression.h"
+#include "module/colour/compression/image_compression.h"
 #include "pclxl/colour/xl_colour_object.h"
 #include "pclxl/download/font_download.h"
 #include "module/drawing/images/image_queue.h"
@@ -11,7 +11,7 @@
 #include "pclxl/image/direct/direct_image.h"
 #include "pclxl/image/direct/image_jpeg.h"
 #include "module/entry/module_locks.h"
-#include "module/entry/escape_state.h"
+#include "module/entry/escapes/escape_state.h"
 #include "module/entry/module_services.h"
 #include "module/job/document.h"
 #include "module/job/document_objects.h"

@@ -17,7 +17,7 @@
 #include "pclxl/download/font_download.h"
 #include "module/drawing/drawing_colours.h"
 #include "module/entry/module_services.h"
-#include "module/entry/stamp_mode.h"
+#include "module/entry/escapes/stamp_mode.h"
 #include "pclxl/entry/xl_guard.h"
 #include "pclxl/geometry/path_operators.h"
 #include "module/job/job_flow.h"
