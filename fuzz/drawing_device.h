@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "module/context/devdata.h"
-#include "module/drawing/image_queue.h"
+#include "module/drawing/images/image_queue.h"
 #include "module/graphics/graphics_session.h"
 #include "module/graphics/page_composer.h"
 #include "module/output/output_state.h"

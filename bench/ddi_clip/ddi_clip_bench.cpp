@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "ddi/clipobj.h"
+#include "ddi/regions/clipobj.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "bench_timing.h"
 #include "Imager/Path/img_path.h"
-#include "Imager/Path/outline_fill.h"
+#include "Imager/Path/fill/outline_fill.h"
 #include "Imager/Path/testing/raster_page.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "Imager/Path/ellipse_shapes.h"
+#include "Imager/Path/shapes/ellipse_shapes.h"
 #include "Imager/Path/img_path.h"
-#include "Imager/Path/shapes.h"
+#include "Imager/Path/shapes/shapes.h"
 #include "Imager/Path/testing/raster_page.h"
 
 namespace {

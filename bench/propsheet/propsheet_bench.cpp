@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "coredriver/ui_core.h"
+#include "coredriver/ui/ui_core.h"
 #include "description/driver/driver_test_support.h"
 #include "fuzz_machine.h"
 #include "velwin/module.h"

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "gdi/dib_decode.h"
-#include "gdi/dib_file.h"
+#include "gdi/dib/dib_decode.h"
+#include "gdi/dib/dib_file.h"
 
 namespace {
 

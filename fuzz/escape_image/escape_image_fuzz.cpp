@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../drawing_device.h"
-#include "module/drawing/image_output.h"
+#include "module/drawing/images/image_output.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzDrawingDevice device;

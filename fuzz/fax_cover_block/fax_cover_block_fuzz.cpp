@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "module/job/fax_cover_items.h"
+#include "module/job/fax/fax_cover_items.h"
 #include "velwin/memory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "gdi/dib_file.h"
+#include "gdi/dib/dib_file.h"
 #include "icon/icon_format.h"
 
 namespace {

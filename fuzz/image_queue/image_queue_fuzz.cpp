@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../drawing_device.h"
-#include "module/drawing/image_queue.h"
+#include "module/drawing/images/image_queue.h"
 #include "module/job/job_flow.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "Imager/Path/ellipse_shapes.h"
+#include "Imager/Path/shapes/ellipse_shapes.h"
 #include "Imager/Path/img_path.h"
-#include "Imager/Path/shapes.h"
+#include "Imager/Path/shapes/shapes.h"
 #include "Imager/Path/testing/raster_page.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "ddi/font_tables.h"
+#include "ddi/text/font_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ULONG pairs = velwin::ddi::KerningPairCount(std::span<const BYTE>(data, size));

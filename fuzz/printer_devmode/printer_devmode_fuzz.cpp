@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "coredriver/unidrv_core.h"
+#include "coredriver/rendering/unidrv_core.h"
 #include "fuzz_machine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -12,11 +12,11 @@
 #include <memory>
 #include <vector>
 
-#include "module/entry/escape_dispatch.h"
-#include "module/entry/escape_state.h"
-#include "module/entry/header_footer_data.h"
+#include "module/entry/escapes/escape_dispatch.h"
+#include "module/entry/escapes/escape_state.h"
+#include "module/entry/escapes/header_footer_data.h"
 #include "fuzz_machine.h"
-#include "module/job/print_job_info.h"
+#include "module/job/jobsettings/print_job_info.h"
 
 namespace {
 

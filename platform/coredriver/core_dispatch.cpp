@@ -2,7 +2,7 @@
 // table has one, else what the core answers itself. The core writes no
 // commands of its own around a document, so an unhooked document call
 // succeeds with nothing done, and the core supports no escape itself.
-#include "coredriver/unidrv_core.h"
+#include "coredriver/rendering/unidrv_core.h"
 #include "velwin/last_error.h"
 
 namespace velwin::coredriver {

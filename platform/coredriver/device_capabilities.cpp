@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "coredriver/ui_core.h"
+#include "coredriver/ui/ui_core.h"
 #include "velwin/devcaps.h"
 #include "velwin/last_error.h"
 #include "velwin/spooler.h"

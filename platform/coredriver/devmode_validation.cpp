@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "coredriver/unidrv_core.h"
+#include "coredriver/rendering/unidrv_core.h"
 
 namespace velwin::coredriver {
 namespace {

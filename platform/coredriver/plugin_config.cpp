@@ -3,8 +3,8 @@
 // (OEMDriverFile1) and the user interface plug-in (OEMConfigFile1).
 #include <array>
 
-#include "coredriver/ui_core.h"
-#include "coredriver/unidrv_core.h"
+#include "coredriver/ui/ui_core.h"
+#include "coredriver/rendering/unidrv_core.h"
 #include "velwin/ini.h"
 
 namespace velwin::coredriver {

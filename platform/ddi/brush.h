@@ -9,7 +9,7 @@
 #include "ddi/engine.h"
 #include "ddi/live_record.h"
 #include "ddi/owned_surface.h"
-#include "ddi/raster.h"
+#include "ddi/blits/raster.h"
 
 namespace velwin::ddi {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ddi/engine.h"
-#include "ddi/raster.h"
+#include "ddi/blits/raster.h"
 
 namespace ddi_test {
 

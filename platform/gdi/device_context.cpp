@@ -4,7 +4,7 @@
 #include <strings.h>
 
 #include "gdi/gdi_state.h"
-#include "gdi/printer_dc.h"
+#include "gdi/printer/printer_dc.h"
 #include "paint/paint_internal.h"
 #include "velwin/last_error.h"
 #include "ini/profile_text.h"

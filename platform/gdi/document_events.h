@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "coredriver/ui_core.h"
+#include "coredriver/ui/ui_core.h"
 #include "velwin/printoemui.h"
 
 namespace velwin::gdi {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gdi/dib_decode.h"
-#include "gdi/font_engine.h"
+#include "gdi/dib/dib_decode.h"
+#include "gdi/text/font_engine.h"
 #include "gdi/gdi_state.h"
 #include "velwin/image.h"
 #include "velwin/last_error.h"

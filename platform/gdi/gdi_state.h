@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ddi/region.h"
+#include "ddi/regions/region.h"
 #include "icon/icon_format.h"
 #include "velwin/gdi.h"
 #include "velwin/gdi_palette.h"

@@ -13,9 +13,9 @@
 #include <mutex>
 #include <utility>
 
-#include "gdi/dib_decode.h"
+#include "gdi/dib/dib_decode.h"
 #include "gdi/fix_points.h"
-#include "gdi/font_engine.h"
+#include "gdi/text/font_engine.h"
 #include "gdi/gdi_state.h"
 #include "paint/paint_internal.h"
 #include "paint/pixels.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ddi/pathobj.h"
+#include "ddi/regions/pathobj.h"
 #include "velwin/gdi_path.h"
 
 namespace velwin::gdi {

@@ -2,7 +2,7 @@
 #include <fstream>
 #include <mutex>
 
-#include "gdi/dib_file.h"
+#include "gdi/dib/dib_file.h"
 #include "icon/cursor_table.h"
 #include "icon/icon_table.h"
 #include "icon/standard_icons.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "gdi/font_engine.h"
+#include "gdi/text/font_engine.h"
 #include "velwin/last_error.h"
 #include "velwin/sysparams.h"
 

@@ -1,7 +1,7 @@
 // Reading and writing the pixels of window and memory contexts.
 #include "paint/pixels.h"
 
-#include "gdi/dib_decode.h"
+#include "gdi/dib/dib_decode.h"
 
 #include "velwin/last_error.h"
 

@@ -7,7 +7,7 @@
 
 #include "cli/system_errors.h"
 #include "cli/text_fields.h"
-#include "coredriver/ui_core.h"
+#include "coredriver/ui/ui_core.h"
 #include "printer_session.h"
 #include "velwin/last_error.h"
 #include "velwin/spooler.h"

@@ -8,7 +8,7 @@
 #include "cli/files.h"
 #include "cli/system_errors.h"
 #include "cli/text_fields.h"
-#include "coredriver/ui_core.h"
+#include "coredriver/ui/ui_core.h"
 #include "printer_session.h"
 #include "velwin/com_ptr.h"
 #include "velwin/last_error.h"

@@ -1,6 +1,6 @@
 #include "secure_print_entry.h"
 
-#include "coredriver/ui_core.h"
+#include "coredriver/ui/ui_core.h"
 #include "user_changes.h"
 #include "velwin/prompt_answers.h"
 

@@ -10,7 +10,7 @@
 #include "cli/files.h"
 #include "cli/system_errors.h"
 #include "cli/tool_main.h"
-#include "coredriver/ui_core.h"
+#include "coredriver/ui/ui_core.h"
 #include "document_temp_files.h"
 #include "printer_session.h"
 #include "sheet_driver.h"

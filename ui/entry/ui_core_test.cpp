@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "coredriver/ui_core.h"
+#include "coredriver/ui/ui_core.h"
 #include "description/driver/driver_test_support.h"
 #include "description/driver/printer_data.h"
 #include "storage/userreg/printer_user_keys.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "coredriver/com_prop_sheet.h"
+#include "coredriver/ui/com_prop_sheet.h"
 #include "framework_test_util.h"
 #include "velwin/resource.h"
 #include "velwin/testing/ui_driver.h"

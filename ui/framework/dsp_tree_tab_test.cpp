@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "coredriver/com_prop_sheet.h"
-#include "coredriver/tree_page.h"
+#include "coredriver/ui/com_prop_sheet.h"
+#include "coredriver/ui/tree_page.h"
 #include "framework_test_util.h"
 #include "velwin/debug.h"
 #include "velwin/htmlhelp.h"

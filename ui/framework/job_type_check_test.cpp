@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "coredriver/com_prop_sheet.h"
+#include "coredriver/ui/com_prop_sheet.h"
 #include "dsp_creator.h"
 #include "framework_test_util.h"
 #include "tab_classes.h"

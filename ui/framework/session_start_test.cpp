@@ -5,7 +5,7 @@
 // forbids opens the sheet read-only.
 #include <gtest/gtest.h>
 
-#include "coredriver/com_prop_sheet.h"
+#include "coredriver/ui/com_prop_sheet.h"
 #include "dsp_tab.h"
 #include "framework_test_util.h"
 #include "velwin/dialog.h"

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "coredriver/com_prop_sheet.h"
+#include "coredriver/ui/com_prop_sheet.h"
 #include "dsp_creator.h"
 #include "description/query/feature_queries.h"
 #include "framework_test_util.h"

@@ -511,7 +511,7 @@ VELWIN_API BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
 VELWIN_API BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c,
                                    const INT* lpDx);
 
-// ---- Printer device contexts (platform/gdi/printer_dc.cpp) ----
+// ---- Printer device contexts (platform/gdi/printer/printer_dc.cpp) ----
 // A printer's device context runs its driver: the Unidrv core stand-in
 // loads the rendering plug-in the driver's files name and enables a device
 // for the DEVMODE (null: the printer's stored one, else the defaults). Its
@@ -555,7 +555,7 @@ VELWIN_API int WINAPI AbortDoc(HDC hdc);
 // error (-1 for negative sizes or a missing buffer).
 VELWIN_API int WINAPI ExtEscape(HDC hdc, int iEscape, int cjInput, LPCSTR lpInData, int cjOutput, LPSTR lpOutData);
 
-// ---- Drawing on a printer's device context (platform/gdi/printer_draw.cpp,
+// ---- Drawing on a printer's device context (platform/gdi/printer/printer_draw.cpp,
 // printer_state.cpp) ----
 // Coordinates are device pixels from the printable area's top left
 // (MM_TEXT). Each call becomes the display-driver call of the driver's

@@ -100,7 +100,7 @@ VELWIN_API HPALETTE APIENTRY EngCreatePalette(ULONG iMode, ULONG cColors, ULONG*
                                               FLONG flGreen, FLONG flBlue);
 VELWIN_API BOOL APIENTRY EngDeletePalette(HPALETTE hpal);
 
-// ---- Text conversion (platform/ddi/text.cpp) ----
+// ---- Text conversion (platform/ddi/text/text.cpp) ----
 VELWIN_API VOID APIENTRY EngUnicodeToMultiByteN(LPSTR MultiByteString, ULONG MaxBytesInMultiByteString,
                                                 ULONG* BytesInMultiByteString, PWSTR UnicodeString,
                                                 ULONG BytesInUnicodeString);
@@ -110,12 +110,12 @@ VELWIN_API ULONG APIENTRY XFORMOBJ_iGetXform(XFORMOBJ* pxo, XFORML* pxform);
 VELWIN_API BOOL APIENTRY XFORMOBJ_bApplyXform(XFORMOBJ* pxo, ULONG iMode, ULONG cPoints, PVOID pvIn, PVOID pvOut);
 VELWIN_API ULONG APIENTRY XLATEOBJ_iXlate(XLATEOBJ* pxlo, ULONG iColor);
 
-// ---- Clip regions (platform/ddi/clipobj.cpp) ----
+// ---- Clip regions (platform/ddi/regions/clipobj.cpp) ----
 VELWIN_API ULONG APIENTRY CLIPOBJ_cEnumStart(CLIPOBJ* pco, BOOL bAll, ULONG iType, ULONG iDirection, ULONG cLimit);
 VELWIN_API BOOL APIENTRY CLIPOBJ_bEnum(CLIPOBJ* pco, ULONG cj, ULONG* pul);
 VELWIN_API PATHOBJ* APIENTRY CLIPOBJ_ppoGetPath(CLIPOBJ* pco);
 
-// ---- Paths (platform/ddi/pathobj.cpp) ----
+// ---- Paths (platform/ddi/regions/pathobj.cpp) ----
 VELWIN_API VOID APIENTRY PATHOBJ_vEnumStart(PATHOBJ* ppo);
 VELWIN_API BOOL APIENTRY PATHOBJ_bEnum(PATHOBJ* ppo, PATHDATA* ppd);
 VELWIN_API VOID APIENTRY PATHOBJ_vGetBounds(PATHOBJ* ppo, PRECTFX prectfx);
@@ -127,7 +127,7 @@ VELWIN_API PVOID APIENTRY BRUSHOBJ_pvGetRbrush(BRUSHOBJ* pbo);
 // The brush's colour as 0x00BBGGRR for a solid brush, 0xFFFFFFFF for others.
 VELWIN_API ULONG APIENTRY BRUSHOBJ_ulGetBrushColor(BRUSHOBJ* pbo);
 
-// ---- Fonts and strings (platform/ddi/fontobj.cpp, strobj.cpp) ----
+// ---- Fonts and strings (platform/ddi/text/fontobj.cpp, strobj.cpp) ----
 VELWIN_API ULONG APIENTRY FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg, PVOID* ppvGlyph);
 VELWIN_API IFIMETRICS* APIENTRY FONTOBJ_pifi(FONTOBJ* pfo);
 VELWIN_API XFORMOBJ* APIENTRY FONTOBJ_pxoGetXform(FONTOBJ* pfo);
@@ -135,7 +135,7 @@ VELWIN_API PVOID APIENTRY FONTOBJ_pvTrueTypeFontFile(FONTOBJ* pfo, ULONG* pcjFil
 VELWIN_API VOID APIENTRY STROBJ_vEnumStart(STROBJ* pstro);
 VELWIN_API BOOL APIENTRY STROBJ_bEnum(STROBJ* pstro, ULONG* pc, PGLYPHPOS* ppgpos);
 
-// ---- Blit fallbacks on a device surface (platform/ddi/eng_bitblt.cpp, eng_stretch.cpp, eng_blend.cpp) ----
+// ---- Blit fallbacks on a device surface (platform/ddi/blits/eng_bitblt.cpp, eng_stretch.cpp, eng_blend.cpp) ----
 VELWIN_API BOOL APIENTRY EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
                                    RECTL* prclTrg, POINTL* pptlSrc, POINTL* pptlMask, BRUSHOBJ* pbo,
                                    POINTL* pptlBrush, ROP4 rop4);

@@ -11,7 +11,7 @@
 
 #include "module/colour/color_transform.h"
 #include "module/context/devdata.h"
-#include "module/job/color_adjust_selection.h"
+#include "module/job/jobsettings/color_adjust_selection.h"
 
 struct ImageQueue;
 struct DualColorLut;  // the PCL XL module's dual-colour table

@@ -13,7 +13,7 @@
 #include "Imager/testing/icc_profiles.h"
 #include "module/colour/icc_profile.h"
 #include "module/context/spooler_queries.h"
-#include "module/drawing/image_queue.h"
+#include "module/drawing/images/image_queue.h"
 #include "module/testing/fake_velrender.h"
 #include "module/testing/printer_fixture.h"
 #include "module/testing/qmc_stand_in.h"

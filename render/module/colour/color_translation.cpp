@@ -6,7 +6,7 @@
 
 #include "module/colour/color_conversion.h"
 #include "module/colour/colour_detection.h"
-#include "module/entry/stamp_mode.h"
+#include "module/entry/escapes/stamp_mode.h"
 #include "module/job/flow_seams.h"
 #include "module/settings/setting_helpers.h"
 #include "module/settings/setting_numbers.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "module/colour/color_conversion.h"
-#include "module/drawing/image_queue.h"
+#include "module/drawing/images/image_queue.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "module/colour/color_conversion.h"
-#include "module/colour/image_compression.h"
+#include "module/colour/compression/image_compression.h"
 #include "module/context/device_caps.h"
 #include "module/context/paper_records.h"
 #include "module/devicedata/device_data_records.h"

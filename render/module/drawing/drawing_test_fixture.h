@@ -12,8 +12,8 @@
 
 #include "module/colour/color_conversion.h"
 #include "module/context/devdata.h"
-#include "module/drawing/image_queue.h"
-#include "module/graphics/clip_state.h"
+#include "module/drawing/images/image_queue.h"
+#include "module/graphics/paths/clip_state.h"
 #include "module/graphics/graphics_session.h"
 #include "module/graphics/page_composer.h"
 #include "module/job/job_page_state.h"

@@ -2,11 +2,11 @@
 // calls and escapes, and the drawing bodies with the source rectangle and
 // blit kind each call passes.
 #include "module/context/devdata.h"
-#include "module/drawing/bit_block.h"
-#include "module/drawing/brush.h"
-#include "module/drawing/path_painting.h"
-#include "module/drawing/text_out.h"
-#include "module/entry/escape_dispatch.h"
+#include "module/drawing/blits/bit_block.h"
+#include "module/drawing/paths/brush.h"
+#include "module/drawing/paths/path_painting.h"
+#include "module/drawing/text/text_out.h"
+#include "module/entry/escapes/escape_dispatch.h"
 #include "module/entry/export_bodies.h"
 #include "module/job/document_calls.h"
 #include "velwin/last_error.h"

@@ -4,7 +4,7 @@
 #include <type_traits>
 
 #include "module/context/pdev.h"
-#include "module/drawing/path_painting.h"
+#include "module/drawing/paths/path_painting.h"
 #include "module/entry/export_bodies.h"
 #include "module/entry/export_guards.h"
 #include "velwin/export.h"

@@ -1,8 +1,8 @@
 #include "module/job/document_calls.h"
 
-#include "module/graphics/clip_conversion.h"
+#include "module/graphics/paths/clip_conversion.h"
 #include "module/job/document.h"
-#include "module/job/fax_transmission.h"
+#include "module/job/fax/fax_transmission.h"
 #include "module/job/job_flow.h"
 #include "module/trace/trace_log.h"
 #include "velwin/memory.h"

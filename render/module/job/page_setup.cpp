@@ -2,9 +2,9 @@
 
 #include "module/devicedata/device_data_records.h"
 #include "module/entry/common_exports.h"
-#include "module/entry/escape_state.h"
-#include "module/job/fax_transmission.h"
-#include "module/job/job_settings.h"
+#include "module/entry/escapes/escape_state.h"
+#include "module/job/fax/fax_transmission.h"
+#include "module/job/jobsettings/job_settings.h"
 #include "module/settings/setting_access.h"
 #include "module/settings/setting_helpers.h"
 #include "module/settings/setting_numbers.h"

@@ -3,7 +3,7 @@
 #include "module/entry/module_services.h"
 #include "module/graphics/page_composer.h"
 #include "module/job/job_flow.h"
-#include "module/pagestore/booklet_order.h"
+#include "module/pagestore/booklet/booklet_order.h"
 #include "module/pagestore/page_playback.h"
 #include "module/pagestore/page_store.h"
 

@@ -4,7 +4,7 @@
 
 #include "module/graphics/page_composer.h"
 #include "module/pagestore/page_store.h"
-#include "module/pagestore/poster_layout.h"
+#include "module/pagestore/poster/poster_layout.h"
 #include "module/placement/page_matrix.h"
 #include "module/settings/setting_helpers.h"
 #include "module/settings/setting_numbers.h"

@@ -13,7 +13,7 @@
 #include "module/graphics/graphics_session.h"
 #include "module/graphics/page_composer.h"
 #include "module/output/output_state.h"
-#include "module/pagestore/poster_layout.h"
+#include "module/pagestore/poster/poster_layout.h"
 #include "module/testing/fake_velrender.h"
 
 namespace marks_test {

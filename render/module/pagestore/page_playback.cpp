@@ -7,7 +7,7 @@
 
 #include "module/entry/module_services.h"
 #include "module/graphics/page_composer.h"
-#include "module/job/job_settings_record.h"
+#include "module/job/jobsettings/job_settings_record.h"
 #include "module/output/command_reader.h"
 #include "module/output/output_state.h"
 #include "module/output/page_index.h"

@@ -1,6 +1,6 @@
 #include "module/placement/page_matrix.h"
 
-#include "module/pagestore/booklet_layout.h"
+#include "module/pagestore/booklet/booklet_layout.h"
 
 #include <algorithm>
 #include <cstdlib>

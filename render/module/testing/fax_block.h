@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "module/job/fax_destination.h"
+#include "module/job/fax/fax_destination.h"
 #include "velwin/memory.h"
 
 namespace fax_block_testing {

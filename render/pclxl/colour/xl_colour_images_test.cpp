@@ -9,7 +9,7 @@
 
 #include "module/colour/color_conversion.h"
 #include "pclxl/colour/xl_colour_object.h"
-#include "module/drawing/image_queue.h"
+#include "module/drawing/images/image_queue.h"
 #include "pclxl/drawing/xl_drawing_fixture.h"
 #include "pclxl/drawing/blits/xl_queued_images.h"
 #include "pclxl/image/bitmaps/bitmap_output.h"

@@ -6,7 +6,7 @@
 #include "module/colour/color_conversion.h"
 #include "pclxl/colour/dual_colour_lut.h"
 #include "pclxl/context/xl_devdata.h"
-#include "module/entry/stamp_mode.h"
+#include "module/entry/escapes/stamp_mode.h"
 #include "module/settings/setting_access.h"
 #include "module/settings/setting_numbers.h"
 

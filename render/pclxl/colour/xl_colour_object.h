@@ -6,7 +6,7 @@
 // blue, green, red.
 #include <cstdint>
 
-#include "module/job/color_adjust_selection.h"
+#include "module/job/jobsettings/color_adjust_selection.h"
 
 struct XlDevData;
 struct DualColorLut;

@@ -12,7 +12,7 @@
 #include "module/context/devdata.h"
 #include "pclxl/image/direct/direct_image_state.h"
 #include "pclxl/job/start/job_info_extension.h"
-#include "module/job/print_job_info.h"
+#include "module/job/jobsettings/print_job_info.h"
 #include "pclxl/state/graphics_state.h"
 
 struct OutputState;

@@ -11,6 +11,7 @@
 #include "pclxl/download/font_header_bytes.h"
 #include "pclxl/encoder/xl_operators.h"
 #include "module/settings/capabilities.h"
+#include "pclxl/output/stream_writers.h"
 #include "pclxl/state/state_operators.h"
 
 namespace {
@@ -45,12 +46,14 @@ int ExistingCode(DownloadedFont& font, uint16_t glyph) {
 }
 
 int SendHeader(XlDevData* dev, const char* name, const std::vector<BYTE>& header) {
-  if (header.empty() || XlBeginFontHeader(dev, NameLength(name), NameBytes(name)) < 0) return -1;
-  for (size_t at = 0; at < header.size(); at += kFontHeaderBlock) {
+  if (header.empty()) return -1;
+  XlBeginFontHeader(dev, NameLength(name), NameBytes(name));
+  for (size_t at = 0; at < header.size() && XlStreamStatus(dev) == 0; at += kFontHeaderBlock) {
     const size_t block = std::min(kFontHeaderBlock, header.size() - at);
-    if (XlReadFontHeader(dev, uint16_t(block), header.data() + at) < 0) return -1;
+    XlReadFontHeader(dev, uint16_t(block), header.data() + at);
   }
-  if (XlEndFontHeader(dev) < 0) return -1;
+  XlEndFontHeader(dev);
+  if (XlStreamStatus(dev) < 0) return -1;
   dev->fonts.totalBytes += int32_t(std::min<size_t>(header.size(), 0x7FFFFFFF - size_t(dev->fonts.totalBytes)));
   return 0;
 }
@@ -288,17 +291,18 @@ int DownloadGlyphs(XlDevData* dev, FONTOBJ* fo, STROBJ* /*so*/, ULONG count, con
       result = -1;
       break;
     }
-    if (!begun) {
-      if (XlBeginChar(dev, NameLength(fontName), NameBytes(fontName)) < 0) return -1;
-      begun = true;
-    }
-    for (size_t c = 0; c < chars.size(); ++c) {
+    if (!begun) XlBeginChar(dev, NameLength(fontName), NameBytes(fontName));
+    begun = true;
+    for (size_t c = 0; c < chars.size() && XlStreamStatus(dev) == 0; ++c) {
       const std::vector<BYTE>& data = chars[c];
-      if (XlReadChar(dev, c == 0 ? code : kComponentCharCode, uint32_t(data.size()), data.data()) < 0) return -1;
-      dev->fonts.totalBytes += int32_t(std::min<size_t>(data.size(), 0x7FFFFFFF - size_t(dev->fonts.totalBytes)));
+      XlReadChar(dev, c == 0 ? code : kComponentCharCode, uint32_t(data.size()), data.data());
+      if (XlStreamStatus(dev) == 0)
+        dev->fonts.totalBytes += int32_t(std::min<size_t>(data.size(), 0x7FFFFFFF - size_t(dev->fonts.totalBytes)));
     }
+    // A failed write ends the run: no later glyph takes a code.
+    if (XlStreamStatus(dev) < 0) break;
     codes[i] = code;
   }
-  if (begun && XlEndChar(dev) < 0) return -1;
-  return result;
+  if (begun) XlEndChar(dev);
+  return XlStreamStatus(dev) < 0 ? -1 : result;
 }

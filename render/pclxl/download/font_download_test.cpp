@@ -16,7 +16,7 @@
 #include <iterator>
 #include <numeric>
 
-#include "ddi/fontobj.h"
+#include "ddi/text/fontobj.h"
 #include "pclxl/download/truetype_test_fonts.h"
 #include "pclxl/drawing/xl_drawing_fixture.h"
 #include "pclxl/geometry/path_operators.h"
@@ -369,6 +369,43 @@ TEST_F(FontDownload, PageEndRemovesTheOldestFontFirstAndTheNextPageSendsHeadersA
   for (const auto* op : Find("RemoveFont")) removed.push_back(op->Get(pxl_testing::aFontName)->Text());
   EXPECT_EQ(removed, (std::vector<std::string>{"B", "C", "A", "A"}));
   EXPECT_EQ(Find("BeginFontHeader").size(), 4u);
+}
+
+// The destination lost in the middle of a run: the run fails, no glyph
+// after the lost one takes a code, and nothing more goes out, neither the
+// run's end nor the fonts' removal, even once the destination works again.
+TEST_F(FontDownload, AFailedWriteEndsTheRunAndWritesNothingMore) {
+  const std::vector<uint16_t> glyphs = GlyphsOf(U"abcdefghijklmnopqrstuvwxyz");
+  ASSERT_EQ(EnsureFontHeader(dev(), nullptr, nullptr, ULONG(glyphs.size()), kDownloadTrueType, "F", 590, &dejavu_),
+            0);
+  OutputState* state = dev_->output.state.get();
+  ASSERT_EQ(FlushOutputBuffer(state), 0);
+  CloseHandle(state->dumpFile);
+  state->dumpFile = INVALID_HANDLE_VALUE;
+  std::vector<uint16_t> codes = glyphs;
+  const int32_t before = dev()->fonts.totalBytes;
+  EXPECT_EQ(DownloadGlyphs(dev(), nullptr, nullptr, ULONG(codes.size()), nullptr, kDownloadTrueType, codes.data(),
+                           "F", &dejavu_),
+            -1);
+  size_t coded = 0;  // the glyphs sent before the lost write
+  while (coded < codes.size() && codes[coded] == coded) ++coded;
+  ASSERT_LT(coded, codes.size()) << "the run passed the buffer";
+  EXPECT_EQ(std::vector<uint16_t>(codes.begin() + long(coded), codes.end()),
+            std::vector<uint16_t>(glyphs.begin() + long(coded), glyphs.end()))
+      << "no code answered after the lost write";
+  const DownloadedFont* font = DownloadedFontList(dev());
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->characterCount, coded + 1) << "only the lost glyph took a code beyond those sent";
+  EXPECT_GT(dev()->fonts.totalBytes, before);
+
+  ASSERT_EQ(OpenDumpFile(state, dump_.c_str()), 0);
+  EXPECT_EQ(DownloadGlyphs(dev(), nullptr, nullptr, 1, nullptr, kDownloadTrueType, codes.data() + coded + 1, "F",
+                           &dejavu_),
+            -1);
+  EXPECT_EQ(RemoveAllDownloadedFonts(dev()), -1);
+  EXPECT_EQ(state->bufferFill, 0u);
+  ASSERT_EQ(CloseDumpFile(state), 0);
+  EXPECT_EQ(std::filesystem::file_size(velwin::HostPath(dump_)), 0u) << "nothing after the failed write";
 }
 
 TEST_F(FontDownload, TheFontFileComesFromTheFontObject) {

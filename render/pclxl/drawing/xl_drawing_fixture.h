@@ -16,7 +16,7 @@
 #include "module/colour/color_conversion.h"
 #include "pclxl/context/xl_devdata.h"
 #include "module/devicedata/device_data_set.h"
-#include "module/drawing/brush.h"
+#include "module/drawing/paths/brush.h"
 #include "pclxl/encoder/xl_encoder.h"
 #include "pclxl/encoder/xl_operators.h"
 #include "module/output/output_state.h"

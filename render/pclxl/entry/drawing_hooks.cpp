@@ -2,7 +2,7 @@
 // here with a designated initializer and its header.
 #include "pclxl/entry/drawing_hooks.h"
 
-#include "module/drawing/brush.h"
+#include "module/drawing/paths/brush.h"
 #include "pclxl/drawing/xl_drawing_entries.h"
 #include "pclxl/text/runs/text_out.h"
 

@@ -1,7 +1,7 @@
 #include "pclxl/entry/xl_direct_blt.h"
 
 #include "pclxl/context/xl_devdata.h"
-#include "module/drawing/escape_image_record.h"
+#include "module/drawing/images/escape_image_record.h"
 #include "pclxl/image/direct/direct_image.h"
 #include "module/job/job_flow.h"
 #include "pclxl/job/start/xl_document.h"

@@ -5,15 +5,15 @@
 #include <utility>
 
 #include "pclxl/encoder/xl_operators.h"
-#include "module/graphics/clip_conversion.h"
+#include "module/graphics/paths/clip_conversion.h"
 #include "module/job/job_flow.h"
-#include "module/entry/escape_dispatch.h"
+#include "module/entry/escapes/escape_dispatch.h"
 #include "pclxl/entry/xl_direct_blt.h"
 #include "pclxl/entry/xl_guard.h"
 #include "pclxl/job/held/held_pages.h"
 #include "pclxl/job/pages/page_transform.h"
 #include "pclxl/job/start/xl_document.h"
-#include "module/pagestore/booklet_layout.h"
+#include "module/pagestore/booklet/booklet_layout.h"
 #include "module/pagestore/page_store.h"
 #include "module/placement/escape_placement.h"
 #include "module/settings/setting_numbers.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "pclxl/encoder/xl_tags.h"
-#include "module/graphics/clip_state.h"
+#include "module/graphics/paths/clip_state.h"
 #include "pclxl/job/job_test_fixture.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"

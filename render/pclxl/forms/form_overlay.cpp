@@ -45,21 +45,21 @@ int WriteStreamName(XlDevData* dev, const char* name = kFormStreamName) {
 // before its first byte, so the declared length is the length sent.
 int DefineStream(XlDevData* dev, const char* name, const std::vector<uint8_t>& bytes) {
   const auto size = static_cast<uint32_t>(bytes.size());
-  int result = WriteStreamName(dev, name);
-  result |= XlWriteOperator(dev, kXlOpBeginStream) < 0 ? -1 : 0;
-  result |= XlWriteAttr(dev, kXlAttrStreamDataLength, [&] { return XlWriteUInt32(dev, size); });
-  result |= XlWriteOperator(dev, kXlOpReadStream) < 0 ? -1 : 0;
-  result |= XlWriteEmbeddedData(dev, size, bytes.data()) < 0 ? -1 : 0;
-  result |= XlWriteOperator(dev, kXlOpEndStream) < 0 ? -1 : 0;
-  return result != 0 ? -1 : 0;
+  WriteStreamName(dev, name);
+  XlWriteOperator(dev, kXlOpBeginStream);
+  XlWriteAttr(dev, kXlAttrStreamDataLength, [&] { return XlWriteUInt32(dev, size); });
+  XlWriteOperator(dev, kXlOpReadStream);
+  XlWriteEmbeddedData(dev, size, bytes.data());
+  XlWriteOperator(dev, kXlOpEndStream);
+  return XlStreamStatus(dev);
 }
 
 int ExecuteStream(XlDevData* dev, const char* name) {
-  int result = XlWriteOperator(dev, kXlOpPushGS) < 0 ? -1 : 0;
-  result |= WriteStreamName(dev, name);
-  result |= XlWriteOperator(dev, kXlOpExecStream) < 0 ? -1 : 0;
-  result |= XlWriteOperator(dev, kXlOpPopGS) < 0 ? -1 : 0;
-  return result != 0 ? -1 : 0;
+  XlWriteOperator(dev, kXlOpPushGS);
+  WriteStreamName(dev, name);
+  XlWriteOperator(dev, kXlOpExecStream);
+  XlWriteOperator(dev, kXlOpPopGS);
+  return XlStreamStatus(dev);
 }
 
 int Comment(XlDevData* dev, const char* prefix, int value) {
@@ -128,16 +128,17 @@ int DrawFormFile(XlDevData* dev, const WCHAR* path, const char* streamName) {
   adaptation.jobResolutionY = dev->xlJob.resolutionY;
   const XlFormCopy copy = XlCopyFormBytes(form, adaptation);
   if (copy.status != XlFormCopyStatus::kComplete || copy.bytes.empty()) return -1;
-  return DefineStream(dev, streamName, copy.bytes) != 0 || ExecuteStream(dev, streamName) != 0 ? -1 : 0;
+  DefineStream(dev, streamName, copy.bytes);
+  return ExecuteStream(dev, streamName);
 }
 
 int WriteFormComments(XlDevData* dev, int colourKind) {
   if (dev == nullptr) return -1;
   const int mode = colourKind == kXlPageMonochrome || colourKind == kXlPageColour ? colourKind : 0;
-  int result = Comment(dev, "FormResoX=", dev->xlJob.resolutionX);
-  result |= Comment(dev, "FormResoY=", dev->xlJob.resolutionY);
-  result |= Comment(dev, "ColorMode=", mode);
-  return result != 0 ? -1 : 0;
+  Comment(dev, "FormResoX=", dev->xlJob.resolutionX);
+  Comment(dev, "FormResoY=", dev->xlJob.resolutionY);
+  Comment(dev, "ColorMode=", mode);
+  return XlStreamStatus(dev);
 }
 
 int FormOverlayBeforePage(XlDevData* dev) {

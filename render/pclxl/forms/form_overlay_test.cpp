@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_operators.h"
 #include "pclxl/encoder/xl_tags.h"
 #include "pclxl/forms/form_job.h"
 #include "pclxl/forms/form_paths.h"
@@ -267,6 +268,28 @@ TEST_F(FormOverlayTest, AFormJobsPageBecomesALaterJobsOverlay) {
   ASSERT_EQ(overlay.pages.size(), 1u);
   EXPECT_EQ(overlay.pages[0].At(20, 20), 0x000000u);
   EXPECT_EQ(overlay.pages[0].At(40, 40), 0xFFFFFFu);
+}
+
+// Once a write of the stream has failed, the overlay's definition, its
+// execution and a form's comments fail and write nothing, even after the
+// destination works again.
+TEST_F(FormOverlayTest, AfterAFailedWriteTheOverlayFailsAndWritesNothing) {
+  WriteForm(std::string(kRedBoxForm, sizeof kRedBoxForm - 1));
+  OverlayOn();
+  OutputState* state = XlOutputState(&dev_);
+  ASSERT_EQ(FlushOutputBuffer(state), 0);
+  CloseHandle(state->dumpFile);
+  state->dumpFile = INVALID_HANDLE_VALUE;
+  const std::string longText(3000, 'x');  // passes the buffer to the lost file
+  EXPECT_EQ(SendPclXlComment(&dev_, longText.c_str()), -1);
+  ASSERT_EQ(OpenDumpFile(state, dump_.c_str()), 0);
+  EXPECT_EQ(FormOverlayBeforePage(&dev_), -1);
+  EXPECT_NE(dev_.xlJob.formSize, 0u) << "the form itself was usable";
+  EXPECT_EQ(FormOverlayOnPage(&dev_), -1);
+  EXPECT_EQ(WriteFormComments(&dev_, kXlPageMonochrome), -1);
+  EXPECT_EQ(DrawFormFile(&dev_, u"C:\\Forms\\logo.frm", "COVER"), -1);
+  EXPECT_EQ(state->bufferFill, 0u);
+  EXPECT_TRUE(Written().empty()) << "nothing after the failed write";
 }
 
 TEST_F(FormOverlayTest, ASwitchedOffFormFileIsNotWritten) {

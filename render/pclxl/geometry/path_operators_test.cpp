@@ -11,7 +11,7 @@
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 
-#include "ddi/pathobj.h"
+#include "ddi/regions/pathobj.h"
 #include "pclxl/testing/test_sink.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "coredriver/ui_core.h"
+#include "coredriver/ui/ui_core.h"
 #include "description/driver/driver_test_support.h"
 #include "velwin/forms.h"
 #include "velwin/testing/temp_root.h"

@@ -4,9 +4,9 @@
 #include <new>
 
 #include "curves.h"
-#include "outline_fill.h"
-#include "path_stroker.h"
-#include "stroker.h"
+#include "Imager/Path/fill/outline_fill.h"
+#include "Imager/Path/stroke/path_stroker.h"
+#include "Imager/Path/stroke/stroker.h"
 
 float IMG_SnapCoordinate(float v) { return std::trunc(v + 0.25f) + 0.25f; }
 

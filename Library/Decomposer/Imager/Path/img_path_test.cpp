@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "img_path.h"
-#include "outline_fill.h"
-#include "shapes.h"
+#include "Imager/Path/fill/outline_fill.h"
+#include "Imager/Path/shapes/shapes.h"
 #include "testing/raster_page.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <new>
 
 #include "pclxl/context/xl_devdata.h"
-#include "module/drawing/transparent_blt.h"
+#include "module/drawing/blits/transparent_blt.h"
 #include "pclxl/drawing/paint/xl_brush.h"
-#include "module/drawing/source_rows.h"
+#include "module/drawing/blits/source_rows.h"
 #include "pclxl/drawing/blits/xl_surface_pixels.h"
 #include "module/settings/setting_access.h"
 #include "pclxl/state/state_operators.h"

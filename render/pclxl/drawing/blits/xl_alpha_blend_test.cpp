@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "module/drawing/transparent_blt.h"
+#include "module/drawing/blits/transparent_blt.h"
 #include "pclxl/drawing/xl_drawing_fixture.h"
 #include "pclxl/drawing/blits/xl_surface_pixels.h"
 #include "module/settings/setting_access.h"

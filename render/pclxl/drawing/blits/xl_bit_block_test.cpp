@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ddi/brush.h"
-#include "ddi/clipobj.h"
+#include "ddi/regions/clipobj.h"
 #include "pclxl/drawing/xl_drawing_fixture.h"
 #include "pclxl/image/bitmaps/downsample.h"
 #include "velwin/last_error.h"

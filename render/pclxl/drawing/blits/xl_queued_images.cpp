@@ -1,7 +1,7 @@
 #include "pclxl/drawing/blits/xl_queued_images.h"
 
 #include "pclxl/context/xl_devdata.h"
-#include "module/drawing/image_queue.h"
+#include "module/drawing/images/image_queue.h"
 #include "pclxl/drawing/paths/xl_clip.h"
 #include "pclxl/encoder/xl_tags.h"
 #include "pclxl/geometry/path_operators.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pclxl/context/xl_devdata.h"
-#include "module/drawing/brush.h"
+#include "module/drawing/paths/brush.h"
 #include "pclxl/drawing/paint/xl_brush.h"
 #include "pclxl/encoder/xl_tags.h"
 #include "pclxl/image/bitmaps/image_blocks.h"

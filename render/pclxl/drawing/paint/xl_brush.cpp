@@ -10,7 +10,7 @@
 #include "module/colour/color_conversion.h"
 #include "pclxl/colour/xl_colour_object.h"
 #include "pclxl/context/xl_devdata.h"
-#include "module/drawing/brush.h"
+#include "module/drawing/paths/brush.h"
 #include "module/drawing/drawing_colours.h"
 #include "pclxl/drawing/paint/xl_stamp.h"
 #include "pclxl/encoder/xl_tags.h"

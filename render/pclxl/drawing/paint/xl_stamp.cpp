@@ -1,7 +1,7 @@
 #include "pclxl/drawing/paint/xl_stamp.h"
 
 #include "pclxl/context/xl_devdata.h"
-#include "module/entry/stamp_mode.h"
+#include "module/entry/escapes/stamp_mode.h"
 #include "module/settings/setting_numbers.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "pclxl/context/xl_devdata.h"
 #include "module/drawing/normalised_rect.h"
 #include "pclxl/entry/drawing_hooks.h"
-#include "module/entry/stamp_mode.h"
+#include "module/entry/escapes/stamp_mode.h"
 #include "pclxl/geometry/path_operators.h"
-#include "module/graphics/clip_conversion.h"
-#include "module/graphics/rectangle_path.h"
+#include "module/graphics/paths/clip_conversion.h"
+#include "module/graphics/paths/rectangle_path.h"
 #include "pclxl/state/state_operators.h"
 
 namespace {

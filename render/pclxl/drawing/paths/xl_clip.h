@@ -3,7 +3,7 @@
 // remembers what it set (DEVDATA::clip: page, rectangle, path, or unknown
 // until the next call resets it) so that a clip is sent once for a run of
 // drawings, beside the emitter's own cache of the stream's state.
-#include "module/graphics/clip_state.h"
+#include "module/graphics/paths/clip_state.h"
 #include "velwin/winddi.h"
 
 struct XlDevData;

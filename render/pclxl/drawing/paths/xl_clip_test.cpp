@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "ddi/clipobj.h"
+#include "ddi/regions/clipobj.h"
 #include "pclxl/drawing/xl_drawing_fixture.h"
 #include "pclxl/geometry/path_operators.h"
 

@@ -14,9 +14,9 @@
 #include "pclxl/drawing/paint/xl_stamp.h"
 #include "pclxl/encoder/xl_encoder.h"
 #include "pclxl/geometry/path_operators.h"
-#include "module/graphics/clip_conversion.h"
-#include "module/graphics/path_conversion.h"
-#include "module/graphics/rectangle_path.h"
+#include "module/graphics/paths/clip_conversion.h"
+#include "module/graphics/paths/path_conversion.h"
+#include "module/graphics/paths/rectangle_path.h"
 #include "pclxl/state/state_operators.h"
 #include "velwin/window.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ddi/brush.h"
-#include "ddi/clipobj.h"
-#include "ddi/pathobj.h"
+#include "ddi/regions/clipobj.h"
+#include "ddi/regions/pathobj.h"
 #include "pclxl/drawing/xl_drawing_fixture.h"
 #include "pclxl/entry/drawing_hooks.h"
 

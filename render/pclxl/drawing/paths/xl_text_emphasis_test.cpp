@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ddi/fontobj.h"
+#include "ddi/text/fontobj.h"
 #include "pclxl/drawing/paint/xl_brush.h"
 #include "pclxl/drawing/xl_drawing_fixture.h"
 #include "pclxl/geometry/path_operators.h"

@@ -8,7 +8,7 @@
 #include "pclxl/colour/xl_colour_object.h"
 #include "pclxl/context/xl_devdata.h"
 #include "module/drawing/drawing_colours.h"
-#include "module/drawing/image_queue.h"
+#include "module/drawing/images/image_queue.h"
 #include "module/job/job_flow.h"
 #include "pclxl/encoder/xl_tags.h"
 #include "pclxl/geometry/path_operators.h"

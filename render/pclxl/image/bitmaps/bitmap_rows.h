@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "module/drawing/source_rows.h"
+#include "module/drawing/blits/source_rows.h"
 #include "velwin/winddi.h"
 
 // Mirror flags of a destination rectangle given backwards.

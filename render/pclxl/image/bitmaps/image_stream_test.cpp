@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "module/colour/image_compression.h"
+#include "module/colour/compression/image_compression.h"
 #include "pclxl/context/xl_devdata.h"
 #include "pclxl/encoder/xl_encoder.h"
 #include "pclxl/encoder/xl_operators.h"

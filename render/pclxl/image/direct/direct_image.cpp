@@ -6,7 +6,7 @@
 #include <new>
 
 #include "pclxl/context/xl_devdata.h"
-#include "module/drawing/escape_image_record.h"
+#include "module/drawing/images/escape_image_record.h"
 #include "pclxl/encoder/xl_tags.h"
 #include "pclxl/geometry/coordinate_frame.h"
 #include "pclxl/geometry/path_operators.h"

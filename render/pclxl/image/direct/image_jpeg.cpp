@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "module/colour/image_compression.h"
+#include "module/colour/compression/image_compression.h"
 #include "pclxl/context/xl_devdata.h"
 #include "pclxl/encoder/xl_tags.h"
 #include "pclxl/geometry/path_operators.h"

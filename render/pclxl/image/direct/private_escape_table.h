@@ -4,7 +4,7 @@
 // version, with which capability words, and when each is refused.
 #include <cstdint>
 
-#include "module/entry/escape_state.h"
+#include "module/entry/escapes/escape_state.h"
 
 struct XlDevData;
 

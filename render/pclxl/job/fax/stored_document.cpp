@@ -7,15 +7,16 @@
 
 #include "pclxl/encoder/xl_operators.h"
 #include "pclxl/forms/form_overlay.h"
-#include "module/job/fax_cover_page.h"
-#include "module/job/fax_jobs.h"
-#include "module/job/fax_transmission.h"
+#include "module/job/fax/fax_cover_page.h"
+#include "module/job/fax/fax_jobs.h"
+#include "module/job/fax/fax_transmission.h"
 #include "pclxl/job/held/held_output.h"
 #include "pclxl/job/start/job_start.h"
 #include "pclxl/job/pages/page_flow.h"
 #include "pclxl/job/pages/page_paper.h"
 #include "pclxl/job/pages/page_transform.h"
-#include "module/job/print_job_info.h"
+#include "pclxl/output/stream_writers.h"
+#include "module/job/jobsettings/print_job_info.h"
 #include "pclxl/job/start/xl_document.h"
 #include "module/placement/page_matrix.h"
 #include "module/placement/paper_feed.h"
@@ -70,21 +71,24 @@ int WriteCoverSheet(XlDevData* dev, const FaxDestinationRecord& destination) {
   job.pageSetupMode = kPageSetupNormalPages;
   job.pageColourKind = kXlPageMonochrome;
   if (BeginPageOrRecord(dev, kXlPageMonochrome, kCoverMediaSource, size, widthMm, heightMm) != 0) return -1;
-  int result = 0;
   if (const int fprs = FprsValue(dev); fprs >= 0) {
     char text[16];
     std::snprintf(text, sizeof text, "FPSR=%02d", fprs);
-    result |= SendPclXlComment(dev, text);
+    SendPclXlComment(dev, text);
   }
   job.jobFlags |= kJobLogicalPageOpen;
-  result |= SendElapsedLogComment(dev, u"StartPage");
-  if (result == 0) result |= SetCoverTransform(dev);
-  if (result == 0) result |= DrawCoverContent(dev, destination);
-  result |= SendElapsedLogComment(dev, u"EndPage of Logical");
+  SendElapsedLogComment(dev, u"StartPage");
+  // The content is drawn only onto a page whose start went out; its own
+  // refusals (a form that cannot be used, a missing font) count as well.
+  int result = XlStreamStatus(dev);
+  if (result == 0) result = SetCoverTransform(dev);
+  if (result == 0) result = DrawCoverContent(dev, destination);
+  SendElapsedLogComment(dev, u"EndPage of Logical");
   job.jobFlags &= ~kJobLogicalPageOpen;
   result |= WritePageEnd(dev);
   result |= WritePageEndRecord(dev);
-  result |= SendElapsedLogComment(dev, u"EndPage of Physical");
+  SendElapsedLogComment(dev, u"EndPage of Physical");
+  if (XlStreamStatus(dev) < 0) result = -1;
   if (result == 0 && job.logicalPageCount != 0xFFFF) ++job.logicalPageCount;
   // The cover is a sheet of paper of its own.
   if (result == 0) ++dev->xlJob.paperSheets;

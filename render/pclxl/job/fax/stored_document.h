@@ -4,7 +4,7 @@
 // each destination after the first in a raw job of its own. 0, or -1 on
 // failure.
 #include "pclxl/context/xl_devdata.h"
-#include "module/job/fax_destination.h"
+#include "module/job/fax/fax_destination.h"
 
 // A fax with its own cover paper: its pages are held and sent per
 // destination at the document's end.

@@ -5,10 +5,10 @@
 #include "pclxl/job/pages/page_flow.h"
 #include "pclxl/job/pages/page_transform.h"
 #include "module/output/output_state.h"
-#include "module/pagestore/booklet_order.h"
+#include "module/pagestore/booklet/booklet_order.h"
 #include "module/pagestore/page_playback.h"
 #include "module/pagestore/page_store.h"
-#include "module/pagestore/poster_layout.h"
+#include "module/pagestore/poster/poster_layout.h"
 #include "module/settings/capabilities.h"
 
 namespace {

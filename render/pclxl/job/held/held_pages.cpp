@@ -48,15 +48,16 @@ bool ReadPayload(OutputState* output, Payload* payload) {
   return ReadStoredPageBytes(output, sizeof *payload, payload) == static_cast<int>(sizeof *payload);
 }
 
-// The raw bytes up to the next record (or the page end), in pieces.
+// The raw bytes up to the next record (or the page end), in pieces; the
+// copy stops at a failed read or the stream's first failed write.
 int CopyRawBytes(OutputState* output) {
   std::vector<uint8_t> piece(kCopyPiece);
-  while (output->cursor.readPosition < output->cursor.readLimit) {
+  while (output->cursor.readPosition < output->cursor.readLimit && !output->failed) {
     const uint32_t n = std::min(kCopyPiece, output->cursor.readLimit - output->cursor.readPosition);
     if (ReadStoredPageBytes(output, n, piece.data()) != static_cast<int>(n)) return -1;
-    if (PutStreamBlock(output, n, piece.data()) < 0) return -1;
+    PutStreamBlock(output, n, piece.data());
   }
-  return 0;
+  return output->failed ? -1 : 0;
 }
 
 int ReplayRecord(XlDevData* dev, OutputState* output, const ControlRecordHeader& header, int flags, int colourKind,
@@ -86,7 +87,7 @@ int ReplayRecord(XlDevData* dev, OutputState* output, const ControlRecordHeader&
     }
     case kXlRecordPageEnd:
       if (header.payloadSize != 0) return -1;
-      return (flags & kXlReplayPageEnds) ? (XlWriteOperator(dev, kXlOpEndPage) < 0 ? -1 : 0) : 0;
+      return (flags & kXlReplayPageEnds) ? XlWriteOperator(dev, kXlOpEndPage) : 0;
     case kXlRecordEndMark: return header.payloadSize != 0 ? -1 : 0;
     case kXlRecordClipToPage:
       if (header.payloadSize != 0) return -1;
@@ -116,7 +117,7 @@ int RecordPageBegin(XlDevData* dev, int colourKind, int mediaSource, int mediaSi
   // The played page begins with the whole page as its clip: its bytes
   // narrow it again at their first placement.
   dev->gs.printableClip = 0;
-  return XlWriteOperator(dev, kXlOpPushGS) < 0 ? -1 : 0;
+  return XlWriteOperator(dev, kXlOpPushGS);
 }
 
 int RecordPageEnd(XlDevData* dev) {

@@ -15,7 +15,7 @@
 #include "module/devicedata/device_data_set.h"
 #include "module/entry/common_exports.h"
 #include "module/job/job_flow.h"
-#include "module/job/print_job_info.h"
+#include "module/job/jobsettings/print_job_info.h"
 #include "jobheader/faxblock/fax_block.h"
 #include "pclxl/job/fax/stored_document.h"
 #include "pclxl/job/start/xl_job_settings.h"

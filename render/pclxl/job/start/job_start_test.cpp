@@ -10,7 +10,7 @@
 
 #include "pclxl/job/job_test_fixture.h"
 #include "pclxl/job/pages/page_flow.h"
-#include "module/job/print_job_info.h"
+#include "module/job/jobsettings/print_job_info.h"
 #include "jobheader/testing/pjl_checker.h"
 #include "pclxl/testing/reader/pxl_reader.h"
 

@@ -2,16 +2,16 @@
 
 #include <cstring>
 
-#include "module/colour/image_compression.h"
+#include "module/colour/compression/image_compression.h"
 #include "pclxl/colour/xl_colour_object.h"
 #include "pclxl/download/font_download.h"
-#include "module/drawing/image_queue.h"
+#include "module/drawing/images/image_queue.h"
 #include "pclxl/drawing/blits/xl_queued_images.h"
 #include "module/entry/common_exports.h"
 #include "pclxl/image/direct/direct_image.h"
 #include "pclxl/image/direct/image_jpeg.h"
 #include "module/entry/module_locks.h"
-#include "module/entry/escape_state.h"
+#include "module/entry/escapes/escape_state.h"
 #include "module/entry/module_services.h"
 #include "module/job/document.h"
 #include "module/job/document_objects.h"
@@ -22,7 +22,7 @@
 #include "pclxl/job/pages/page_placement.h"
 #include "module/job/page_setup.h"
 #include "pclxl/job/pages/page_transform.h"
-#include "module/job/print_job_info.h"
+#include "module/job/jobsettings/print_job_info.h"
 #include "pclxl/job/fax/stored_document.h"
 #include "pclxl/job/start/xl_job_settings.h"
 #include "module/output/output_state.h"
@@ -179,8 +179,9 @@ int ApplyPageGeometry(XlDevData* dev) {
   // ends, and the rest of the job prints one page a sheet.
   int result = 0;
   if (HasJobFlags(dev, kJobSideOpen) && job.logicalIndex > 0) {
-    result |= SendLogComment(dev, u"EndJob with left Nup", kXlLogElapsed);
-    result |= EndSheet(dev);
+    SendLogComment(dev, u"EndJob with left Nup", kXlLogElapsed);
+    // The sheet's end fails too once the comment's write has failed.
+    result = EndSheet(dev);
   }
   dev->xlJob.layoutChanged = 1;
   layout.pagesPerSheet = layout.columns = layout.rows = 1;

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "module/colour/image_compression.h"
+#include "module/colour/compression/image_compression.h"
 #include "pclxl/download/font_download.h"
 #include "pclxl/download/truetype_test_fonts.h"
 #include "pclxl/image/direct/image_jpeg.h"

@@ -7,6 +7,7 @@
 
 #include "pclxl/encoder/xl_tags.h"
 #include "module/settings/setting_helpers.h"
+#include "pclxl/output/stream_writers.h"
 #include "pclxl/state/state_operators.h"
 #include "pclxl/text/devicefonts/device_fonts.h"
 #include "pclxl/text/runs/send_text_run.h"
@@ -38,7 +39,10 @@ int DrawFaxCoverTexts(XlDevData* dev, std::span<const FaxCoverTextItem> items, i
   if (index < 0) return -1;
   const DeviceFontEntry& entry = dev->deviceFonts->entries[static_cast<std::size_t>(index)];
   const XlDeviceFontRecord& font = dev->deviceFonts->records[static_cast<std::size_t>(index)];
-  if (XlSetColorSpace(dev, kXlGray) < 0 || XlSetPenNull(dev) < 0 || XlSetBrushGray(dev, 0) < 0) return -1;
+  XlSetColorSpace(dev, kXlGray);
+  XlSetPenNull(dev);
+  XlSetBrushGray(dev, 0);
+  if (XlStreamStatus(dev) < 0) return -1;
   const std::string_view name(reinterpret_cast<const char*>(entry.pclName.data()), kXlPclFontNameBytes);
   for (const FaxCoverTextItem& item : items) {
     std::size_t chars = 0;

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "pclxl/context/xl_devdata.h"
-#include "module/job/fax_cover_items.h"
+#include "module/job/fax/fax_cover_items.h"
 
 // Positions are in pixels at the given resolution. 0, or -1 when there is
 // no such font, a code has no width (nor the font a default character) or

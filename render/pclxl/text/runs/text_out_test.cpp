@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <iterator>
 
-#include "ddi/strobj.h"
+#include "ddi/text/strobj.h"
 #include "pclxl/download/font_download.h"
 #include "module/devicedata/device_data_set.h"
 #include "pclxl/drawing/xl_drawing_fixture.h"

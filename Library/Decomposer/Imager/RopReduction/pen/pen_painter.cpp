@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Imager/Path/ellipse_shapes.h"
-#include "Imager/Path/stroker.h"
+#include "Imager/Path/shapes/ellipse_shapes.h"
+#include "Imager/Path/stroke/stroker.h"
 #include "pen_shapes.h"
 
 namespace {

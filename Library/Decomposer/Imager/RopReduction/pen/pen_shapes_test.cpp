@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "Imager/Path/ellipse_shapes.h"
-#include "Imager/Path/stroker.h"
+#include "Imager/Path/shapes/ellipse_shapes.h"
+#include "Imager/Path/stroke/stroker.h"
 #include "Imager/Path/testing/raster_page.h"
 #include "pen_shapes.h"
 
