@@ -521,7 +521,7 @@ TEST_F(VelctlTool, CapabilitiesAsAnApplicationSeesThem) {
   EXPECT_TRUE(Has(all.out, "DC_ORIENTATION: 90\n")) << all.out;
   const ToolRun bins = Tool("capabilities Corvus --cap binnames");
   ASSERT_EQ(bins.exit_code, 0) << bins.out;
-  EXPECT_EQ(bins.out, "DC_BINNAMES: 5\n  Auto Select\n  Tray 1\n  Tray 2\n  Tray 3\n  Bypass Tray\n");
+  EXPECT_EQ(bins.out, "DC_BINNAMES: 6\n  Select by Paper Size\n  Auto Select\n  Tray 1\n  Tray 2\n  Tray 3\n  Bypass Tray\n");
   EXPECT_EQ(Tool("capabilities Corvus --cap DC_NOTHING").exit_code, 2);
   EXPECT_EQ(Tool("capabilities Nobody").exit_code, 1);
 }

@@ -100,15 +100,18 @@ TEST_F(CapabilitiesTest, PapersMatchTheFormsAndTheDescription) {
 }
 
 TEST_F(CapabilitiesTest, BinsAreTheTrays) {
+  // The driver picks the tray ("PaperTraySelectionMethod" "Driver"): the
+  // form's own source comes first.
   const DWORD n = Ask(DC_BINS);
-  ASSERT_EQ(n, 5u);
+  ASSERT_EQ(n, 6u);
   EXPECT_EQ(Ask(DC_BINNAMES), n);
   std::vector<WORD> codes(n);
   std::vector<char16_t> names(n * kBinNameChars);
   ASSERT_EQ(Ask(DC_BINS, codes.data()), n);
   ASSERT_EQ(Ask(DC_BINNAMES, names.data()), n);
   const std::vector<std::pair<WORD, std::u16string>> expected = {
-      {7, u"Auto Select"}, {1, u"Tray 1"}, {3, u"Tray 2"}, {2, u"Tray 3"}, {4, u"Bypass Tray"}};
+      {15, u"Select by Paper Size"}, {7, u"Auto Select"}, {1, u"Tray 1"}, {3, u"Tray 2"}, {2, u"Tray 3"},
+      {4, u"Bypass Tray"}};
   for (DWORD i = 0; i < n; ++i) {
     EXPECT_EQ(codes[i], expected[i].first);
     EXPECT_EQ(NameAt(names, i, kBinNameChars), expected[i].second);
