@@ -114,4 +114,13 @@ TEST_F(VeluiRunDeviceTree, TheEmulationSectionInAnyCase) {
   EXPECT_TRUE(Has(Features(), "\nDevmodeEmulationDisplaySwitch = True\n")) << Features();
 }
 
+// The custom paper size item opens the custom form dialog; its button
+// reads as the set-up buttons do.
+TEST_F(VeluiRunDeviceTree, CustomPaperSizeOpensTheFormDialog) {
+  const auto run = Device(Option("Custom Paper Size") + "snap item\nclick 1006\nsnap D052\ncancel\ncancel\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(SnapLine("item", 1006), "\"Set Up...\"")) << Read("item.txt");
+  EXPECT_TRUE(Has(Read("D052.txt"), "Custom")) << Read("D052.txt");
+}
+
 }  // namespace
