@@ -22,6 +22,23 @@ constexpr char kPsMemory[] = R"(
 }
 )";
 
+// The core driver's helper the memory setting goes to.
+class MemoryRecorder : public IPrintCoreUI2 {
+ public:
+  STDMETHODIMP QueryInterface(REFIID, void** out) override {
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return 1; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP SetOptions(POEMUIOBJ, DWORD, PCSTR buffer, DWORD size, PDWORD result) override {
+    written.emplace_back(buffer, buffer + size);
+    *result = SETOPTIONS_RESULT_NO_CONFLICT;
+    return S_OK;
+  }
+  std::vector<std::string> written;
+};
+
 class DspAdvancedConfigurationTest : public testing::SampleDialogTest {
  protected:
   void SetUp() override {
@@ -92,6 +109,29 @@ TEST_F(DspAdvancedConfigurationTest, UnitTextsBesideTheNumbers) {
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(type->pOptParam[0].pData)), unit) << feature;
   }
   EXPECT_EQ(tab.UnitTexts().at("MaxFontSizeAsBitmap"), u"points");
+}
+
+// A change of the memory item writes the number shown to the setting.
+TEST_F(DspAdvancedConfigurationTest, MemoryItemWritesItsNumber) {
+  MemoryRecorder core;
+  data_->SetCoreUiHelper(&core, reinterpret_cast<POEMUIOBJ>(0x1234));
+  CDspAdvancedConfiguration tab(&sheet_, data_.get(), "TAB_T008_AdvancedConfiguration", true);
+  tab.BuildTree();
+  TreeNode node;
+  node.feature = "UsedPSMemory";
+  OPTITEM item{};
+  item.cbSize = sizeof item;
+  item.UserData = reinterpret_cast<ULONG_PTR>(&node);
+  item.pOptType = tab.CreateValueEditor("UsedPSMemory");
+  item.Sel = 8192;
+  CPSUICBPARAM param{};
+  param.cbSize = sizeof param;
+  param.Reason = CPSUICB_REASON_SEL_CHANGED;
+  param.pCurItem = &item;
+  tab.OnSelChanged(&param);
+  ASSERT_FALSE(core.written.empty());
+  EXPECT_EQ(core.written.front(), std::string("%PSMemory\0" "8192\0\0", 16));
+  data_->SetCoreUiHelper(nullptr, nullptr);
 }
 
 TEST_F(DspAdvancedConfigurationTest, DefaultsLeaveTheCacSettings) {
