@@ -303,7 +303,11 @@ void CFontSubstituteUni::DefaultMap(FontSubstitutionMap* out) {
 
 HRESULT CFontSubstituteUni::SetDefaults() {
   DefaultMap(&map_);
-  return map_.empty() ? S_OK : Save();
+  // A model with device fonts stores its defaults even when they are none,
+  // so that the entries stored before go; one without stores nothing.
+  std::vector<std::string> fonts;
+  if (data_->EnumDeviceFonts(&fonts) != S_OK || fonts.empty()) return S_OK;
+  return Save();
 }
 
 void CFontSubstituteUni::GetSubstitutionMap(FontSubstitutionMap* out) {

@@ -101,11 +101,13 @@ class FontSubstituteTest : public testing::SampleModelTest {
 TEST_F(FontSubstituteTest, UnidrvTableLivesInThePrintersData) {
   auto table = CFontSubstitute::Create(data_.get(), *printer_);
   ASSERT_NE(dynamic_cast<CFontSubstituteUni*>(table.get()), nullptr);
-  const std::u16string label = u"Do not substitute";
+  // The sample's label and resident fonts come first.
+  const std::u16string label = u"Do Not Substitute";
   EXPECT_EQ(table->NoSubstitutionLabel(), label);
   std::vector<std::u16string> devices;
   ASSERT_EQ(table->GetDeviceFonts(&devices), S_OK);
-  EXPECT_EQ(devices, (std::vector<std::u16string>{label, u"Helvetica Device", u"Mono Device", u"Plain Device"}));
+  EXPECT_EQ(devices, (std::vector<std::u16string>{label, u"Corvus Sans", u"Corvus Serif", u"Corvus Mono",
+                                                  u"Helvetica Device", u"Mono Device", u"Plain Device"}));
   // Faces, not only families: a bold face stands by itself.
   const auto& faces = table->TrueTypeFonts();
   EXPECT_NE(std::find(faces.begin(), faces.end(), u"DejaVu Sans Bold"), faces.end());
@@ -147,24 +149,20 @@ TEST_F(FontSubstituteTest, UnidrvTableLivesInThePrintersData) {
   EXPECT_EQ(size, 2u);
 }
 
-TEST_F(FontSubstituteTest, ModelsWithoutDeviceFontsStoreNoDefaults) {
-  Build(false, R"(
-*Feature: DontSubstiture
-{
-    *OEMDataType: TEMPORARY
-    *Name: "None"
-    *DataType: BYTE
-    *InputType: PickOne
-    *DefaultOption: On
-    *Option: On
-}
-)");
+// The sample's resident fonts name no TrueType face: its defaults are an
+// empty table, and setting them removes what was stored before.
+TEST_F(FontSubstituteTest, EmptyDefaultsReplaceTheStoredTable) {
+  Build(false);
   auto table = CFontSubstitute::Create(data_.get(), *printer_);
   std::vector<std::u16string> devices;
   ASSERT_EQ(table->GetDeviceFonts(&devices), S_OK);
-  EXPECT_EQ(devices, std::vector<std::u16string>{u"None"});
+  EXPECT_EQ(devices, (std::vector<std::u16string>{u"Do Not Substitute", u"Corvus Sans", u"Corvus Serif",
+                                                  u"Corvus Mono"}));
+  ASSERT_EQ(table->SetSubstitute(u"DejaVu Sans", u"Corvus Mono"), S_OK);
+  ASSERT_EQ(table->Save(), S_OK);
+  ASSERT_NE(Stored(), (std::vector<BYTE>{0, 0}));
   EXPECT_EQ(table->SetDefaults(), S_OK);
-  EXPECT_TRUE(Stored().empty());
+  EXPECT_EQ(Stored(), (std::vector<BYTE>{0, 0}));
 }
 
 }  // namespace

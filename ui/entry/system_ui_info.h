@@ -22,6 +22,7 @@ class CSystemUIInfo {
 
   int GetSheetKind(HWND window, int* detail = nullptr);
   HANDLE Printer() const { return printer_; }
+  const std::u16string& PrinterName() const { return printerName_; }
   HWND Window() const { return window_; }
   void SetWindow(HWND window) { window_ = window; }
   bool Permission() const { return permission_; }

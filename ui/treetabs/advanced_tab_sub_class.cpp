@@ -152,21 +152,38 @@ LRESULT CAdvancedTabSubClass::OnCommand(CButton_Advanced* button, CMsgInfo* reco
   return result;
 }
 
+void ShowAdvancedContextMenu(CSystemUIInfo* context, IDataMgr* data, HWND window, const std::string& layoutName,
+                             LPARAM position) {
+  std::string topic;
+  data->GetLayoutAttrID(&topic, "*HelpTopic:", layoutName);
+  try {
+    data->GetLayoutTypeID("MN_AdvancedContextMenu");
+    CContextMenu menu(context, data, window, "MN_AdvancedContextMenu", 1, topic);
+    menu.Build();
+    menu.TrackPopup(POINT{short(LOWORD(position)), short(HIWORD(position))});
+  } catch (const std::invalid_argument&) {
+    // A description without the menu shows none.
+  }
+}
+
+CAdvancedConfigurationTabSubClass::CAdvancedConfigurationTabSubClass(std::string layoutName, IDataMgr* data,
+                                                                     CSystemUIInfo* context)
+    : CTreeTabSubClass(context, data, std::move(layoutName)) {}
+
+LRESULT CAdvancedConfigurationTabSubClass::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CONTEXTMENU) {
+    ShowAdvancedContextMenu(context_, data_, window, layoutName_, lParam);
+    return 1;
+  }
+  return CTreeTabSubClass::WindowProc(window, message, wParam, lParam);
+}
+
 LRESULT CAdvancedTabSubClass::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   CMsgInfo record(message, wParam, lParam, window);
   if (message == WM_CONTEXTMENU) {
     auto it = buttons_.find(record.GetTargetWindow());
     if (it == buttons_.end()) {
-      std::string topic;
-      data_->GetLayoutAttrID(&topic, "*HelpTopic:", layoutName_);
-      try {
-        data_->GetLayoutTypeID("MN_AdvancedContextMenu");
-        CContextMenu menu(context_, data_, window, "MN_AdvancedContextMenu", 1, topic);
-        menu.Build();
-        menu.TrackPopup(POINT{short(LOWORD(lParam)), short(HIWORD(lParam))});
-      } catch (const std::invalid_argument&) {
-        // A description without the menu shows none.
-      }
+      ShowAdvancedContextMenu(context_, data_, window, layoutName_, lParam);
       return 1;
     }
     it->second->OnContextMenu(&record);

@@ -46,4 +46,17 @@ class CAdvancedTabSubClass : public CTreeTabSubClass {
   std::map<HWND, std::unique_ptr<CButton_Advanced>> buttons_;
 };
 
+// The device-configuration tab's page window: only the tab's context menu.
+class CAdvancedConfigurationTabSubClass : public CTreeTabSubClass {
+ public:
+  CAdvancedConfigurationTabSubClass(std::string layoutName, IDataMgr* data, CSystemUIInfo* context);
+  LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+// The advanced trees' context menu "MN_AdvancedContextMenu" with the tab's
+// help topic at the message's cursor position; none when the description
+// lacks it.
+void ShowAdvancedContextMenu(CSystemUIInfo* context, IDataMgr* data, HWND window, const std::string& layoutName,
+                             LPARAM position);
+
 }  // namespace Qvpf

@@ -35,19 +35,22 @@ HWND FindChildOfClass(HWND parent, std::u16string_view name) {
 
 }  // namespace
 
-std::u16string PushButtonCaption(IDataMgr* data, const std::string& feature, const std::u16string& itemText) {
-  if (std::find(std::begin(kSetupItems), std::end(kSetupItems), feature) == std::end(kSetupItems)) return itemText;
+std::u16string PushButtonCaption(IDataMgr* data, const std::string& feature, const std::u16string& itemText,
+                                 std::span<const char* const> setupItems) {
+  if (setupItems.empty()) setupItems = kSetupItems;
+  if (std::find(setupItems.begin(), setupItems.end(), feature) == setupItems.end()) return itemText;
   std::u16string setup;
   if (!data->GetFeatureDisplayName("ActSetup", &setup) || setup.empty()) return itemText;
   return setup;
 }
 
-bool ApplyPushButtonCaption(IDataMgr* data, CButtonSubClass* subclass, CPSUICBPARAM* param, CTreeTabSubClass* own) {
+bool ApplyPushButtonCaption(IDataMgr* data, CButtonSubClass* subclass, CPSUICBPARAM* param, CTreeTabSubClass* own,
+                            std::span<const char* const> setupItems) {
   OPTITEM* item = param->pCurItem;
   if (!item || !item->pOptType || item->pOptType->Type != kPushButtonItem) return false;
   auto* node = reinterpret_cast<TreeNode*>(item->UserData);
   const std::u16string text = item->pName ? std::u16string(reinterpret_cast<const char16_t*>(item->pName)) : u"";
-  const std::u16string caption = PushButtonCaption(data, node ? node->feature : std::string(), text);
+  const std::u16string caption = PushButtonCaption(data, node ? node->feature : std::string(), text, setupItems);
   subclass->SetText(caption);
   // The sheet's push button (not the tab's own buttons, nor the radio and
   // check boxes of the page) shows the caption and grows to fit it.

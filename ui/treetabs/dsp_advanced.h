@@ -5,6 +5,7 @@
 // node, the offset dialogs of offset stacking, the applications' input-bin
 // rule, the push-button captions and its own buttons below the tree.
 #include <memory>
+#include <span>
 #include <string>
 
 #include "cst_handler_oskel.h"
@@ -40,13 +41,15 @@ class CDspAdvanced : public CDspTreeTab {
 };
 
 // The caption of a push-button item of the advanced trees: the display text
-// of "ActSetup" for the items that open a set-up dialog, else the item's.
-std::u16string PushButtonCaption(IDataMgr* data, const std::string& feature, const std::u16string& itemText);
+// of "ActSetup" for the items of the tree's list of set-up dialogs (the
+// document tree's by default), else the item's.
+std::u16string PushButtonCaption(IDataMgr* data, const std::string& feature, const std::u16string& itemText,
+                                 std::span<const char* const> setupItems = {});
 
 // The push-button rule both advanced trees share: the caption goes to the
 // sheet's push button, and every other "Button" child of the sheet's page
 // takes the caption subclass. False when the item is no push button.
 bool ApplyPushButtonCaption(IDataMgr* data, CButtonSubClass* subclass, CPSUICBPARAM* param,
-                            CTreeTabSubClass* own);
+                            CTreeTabSubClass* own, std::span<const char* const> setupItems = {});
 
 }  // namespace Qvpf

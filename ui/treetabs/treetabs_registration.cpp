@@ -5,6 +5,7 @@
 #include "about_dialog.h"
 #include "ctr_creator.h"
 #include "dsp_advanced.h"
+#include "dsp_advanced_configuration.h"
 #include "dsp_creator.h"
 
 namespace Qvpf {
@@ -25,6 +26,7 @@ void RegisterTreeTabClasses() {
   static std::once_flag once;
   std::call_once(once, [] {
     CDspCreator::RegisterTab("CDspAdvanced", &MakeTreeTab<CDspAdvanced>);
+    CDspCreator::RegisterTab("CDspAdvancedConfiguration", &MakeTreeTab<CDspAdvancedConfiguration>);
     CDspCreator::RegisterDialog("CDlgAbout", &CDspCreator::MakeTab<CDlgAbout>);
     for (const char* name :
          {"TXT_D029_AboutModelName", "TXT_D029_VersionInfo", "TXT_D029_CommentInfo", "TXT_D029_CopyRightInfo"})
