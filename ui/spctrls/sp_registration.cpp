@@ -11,6 +11,7 @@
 #include "sp_page_box.h"
 #include "sp_paper_combo.h"
 #include "sp_paper_defaults.h"
+#include "sp_paper_menus.h"
 #include "sp_paper_summary.h"
 
 namespace Qvpf {
@@ -63,6 +64,18 @@ void RegisterSpecialPagesClasses() {
                              "EDT_D037_JobSettingReferenceSummary", "EDT_D039_SPPaperSummary",
                              "EDT_D039_SPPaperSummary2nd"})
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CEditBox_SPPaperSummary>);
+    for (const char* name :
+         {"MN_CoverSelectPaper", "MN_BackCoverSelectPaper", "MN_InsertSelectPaper", "MN_ExceptionSelectPaper"})
+      CCtrCreator::RegisterMenuEntry(name, &CCtrCreator::MakeMenuEntry<CMenu_SPSelectPaper>);
+    for (const char* name : {"MI_SPPaperInDevice", "MI_SPPaperInDevice2nd"})
+      CCtrCreator::RegisterMenuEntry(name, &CCtrCreator::MakeMenuEntry<CMenuItems_SPPaperInDevice>);
+    CCtrCreator::RegisterMenuEntry("MI_SPNoChange", &CCtrCreator::MakeMenuEntry<CMenuAction_SPNoChange>);
+    for (const char* name : {"MI_SPTray8Inserter", "MI_SPTray8Inserter2nd"})
+      CCtrCreator::RegisterMenuEntry(name, &CCtrCreator::MakeMenuEntry<CMenuAction_SPTray8Inserter>);
+    for (const char* paper : {"Size", "Color", "Type"})
+      for (const char* page : {"Cover", "BackCover", "Insert", "Exception"})
+        CCtrCreator::RegisterMenuEntry(std::string("MI_") + page + "Paper" + paper,
+                                       &CCtrCreator::MakeMenuEntry<CMenuItems_SPPaper>);
     CDspCreator::RegisterDialog("CDlgSepcialPage", &CDspCreator::MakeTab<CDlgSepcialPage>);
     CDspCreator::RegisterDialog("CDlgAddCovers", &CDspCreator::MakeTab<CDlgAddCovers>);
     CDspCreator::RegisterDialog("CDlgAddInserts", &CDspCreator::MakeTab<CDlgAddInserts>);
