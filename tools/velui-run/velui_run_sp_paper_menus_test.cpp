@@ -4,11 +4,13 @@
 // edited, and the tray-8 inserter.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "sheet_fixture.h"
+#include "velwin/testing/png_compare.h"
 
 namespace {
 
@@ -100,6 +102,31 @@ TEST_F(VeluiRunSPPaperMenus, AMultipleEditPicksOneSettingForEveryInsert) {
     const size_t at = list.find(page);
     ASSERT_NE(at, std::string::npos) << list;
     EXPECT_TRUE(Has(list.substr(at, list.find('\n', at) - at), "inserter On")) << list;
+  }
+}
+
+// The picture beside an exception's duplex choice shows the option's own
+// picture, and while two exceptions of different sides are edited at once
+// the "no change" picture. Both dialogs are laid out as their pictures in
+// the repository show them (at most 40 pixels differing, each channel by at
+// most 64).
+TEST_F(VeluiRunSPPaperMenus, TheDuplexPictureShowsNoChangeInAMultipleEdit) {
+  const auto run = Sheet(
+      "tab 5\nclick 3010\ntype 3302 2\nkey tab\nselect 3301 2-Sided (Short Edge)\nsnap one\nok\n"
+      "click 3010\ntype 3302 5\nkey tab\nselect 3301 1-Sided\nok\n"
+      "click 3001 20 24\nkey down shift\nclick 3002\nsnap both\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_TRUE(Has(Line("both", 3301), "\"No Change\" ")) << Line("both", 3301);
+  for (const char* snap : {"one", "both"}) {
+    SCOPED_TRACE(snap);
+    EXPECT_TRUE(Has(Line(snap, 3305), " visible enabled")) << Line(snap, 3305);
+    EXPECT_TRUE(Has(Read("journal.txt"), std::string("layout of ") + snap + ": no finding")) << Read("journal.txt");
+    const auto reference =
+        std::filesystem::path(VEL_VELUI_RUN_DIR) / "pages" / (std::string("corvus_D037_duplex_") + snap + ".png");
+    const auto taken = root() / "out" / (std::string(snap) + ".png");
+    velwin::testing::UpdateReferenceIfAsked(taken, reference);
+    std::string why;
+    EXPECT_TRUE(velwin::testing::PngMatches(taken, reference, 40, 64, &why)) << why;
   }
 }
 

@@ -27,6 +27,7 @@
 #include "sp_option_combos.h"
 #include "sp_page_box.h"
 #include "sp_paper_combo.h"
+#include "sp_option_bitmap.h"
 #include "sp_paper_defaults.h"
 #include "sp_paper_summary.h"
 #include "sp_registration.h"
@@ -431,7 +432,7 @@ const std::vector<Expected>& ExpectedControls() {
       {{"BTN_D037_ExceptionSelectPaper"},
        "CButton_SPSelectPaper",
        Opens<CButton_SPSelectPaper>("DLG_D037_AddExceptions")},
-      {{"BMP_D037_ExceptionDuplex"}, "CSelectOptionBitmap_NoChange", kPending},
+      {{"BMP_D037_ExceptionDuplex"}, "CSelectOptionBitmap_NoChange", Exactly<CSelectOptionBitmap_NoChange>()},
       {{"CMB_D037_ExceptionDuplex"}, "CComboBox_NoChange", Exactly<CComboBox_NoChange>()},
       {{"BTN_D037_OK"}, "CButton_AddSPPages", kPending},
       {{"BTN_D037_Defaults"}, "CButton_DefaultSPPaper", Exactly<CButton_DefaultSPPaper>()},

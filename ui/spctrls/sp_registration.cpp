@@ -7,6 +7,7 @@
 #include "sp_add_dialogs.h"
 #include "sp_buttons.h"
 #include "sp_list_view.h"
+#include "sp_option_bitmap.h"
 #include "sp_option_combos.h"
 #include "sp_page_box.h"
 #include "sp_paper_combo.h"
@@ -49,6 +50,7 @@ void RegisterSpecialPagesClasses() {
     RegisterOnTabAndDialog("BMP", "AddExceptions", &MakePicture<CActionBitmap_Exceptions>);
     for (const char* name : {"EDT_D036_InsertPages", "EDT_D037_ExceptionPages"})
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CEditBox_Pages>);
+    CCtrCreator::RegisterControl("BMP_D037_ExceptionDuplex", &CCtrCreator::MakeControl<CSelectOptionBitmap_NoChange>);
     CCtrCreator::RegisterControl("CMB_D035_CoverOptions", &CCtrCreator::MakeControl<CComboBox_CoverOptions>);
     CCtrCreator::RegisterControl("CMB_D036_InsertOptions", &CCtrCreator::MakeControl<CComboBox_InsertOptions>);
     for (const char* name : {"CMB_D037_ExceptionDuplex", "CMB_D039_SPPaperSize", "CMB_D039_SPPaperSize2nd",
