@@ -130,4 +130,21 @@ TEST_F(VeluiRunSPPaperMenus, TheDuplexPictureShowsNoChangeInAMultipleEdit) {
   }
 }
 
+// The paper dialog of two covers on different papers shows each cover's
+// paper beside its settings, following a choice at once; the dialog is laid
+// out as its picture in the repository shows it.
+TEST_F(VeluiRunSPPaperMenus, ThePaperDialogSummarisesEachCover) {
+  const auto run = Sheet("tab 5\nclick 3008\nselect 3101 Front and Back, Different Papers\nclick 3103\n"
+                         "select 3405 Blue\nsnap paper\nok\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_TRUE(Has(Line("paper", 3409), "\"Paper Size: Letter (8.5 x 11\")\r\nPaper Colour: Auto\r\n")) << Line("paper", 3409);
+  EXPECT_TRUE(Has(Line("paper", 3410), "\"Back Cover Size: Letter (8.5 x 11\")\r\nBack Cover Colour: Blue\r\n"))
+      << Line("paper", 3410);
+  EXPECT_TRUE(Has(Read("journal.txt"), "layout of paper: no finding")) << Read("journal.txt");
+  const auto reference = std::filesystem::path(VEL_VELUI_RUN_DIR) / "pages" / "corvus_D039_covers.png";
+  velwin::testing::UpdateReferenceIfAsked(root() / "out" / "paper.png", reference);
+  std::string why;
+  EXPECT_TRUE(velwin::testing::PngMatches(root() / "out" / "paper.png", reference, 200, 64, &why)) << why;
+}
+
 }  // namespace
