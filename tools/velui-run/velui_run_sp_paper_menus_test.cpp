@@ -105,6 +105,24 @@ TEST_F(VeluiRunSPPaperMenus, AMultipleEditPicksOneSettingForEveryInsert) {
   }
 }
 
+// In a multiple edit the menu's first "No Change" (command 2, after the
+// popup's own; its text is padded to the summary's width) takes back a
+// colour picked before: OK keeps each insert's own colour.
+TEST_F(VeluiRunSPPaperMenus, NoChangeOfTheMenuKeepsEachInsertsPaper) {
+  const auto run = Sheet(
+      "tab 5\nclick 3009\ntype 3202 3\nkey tab\nok\n"
+      "click 3009\ntype 3202 7\nkey tab\nclick 3203\nselect 3402 Blue\nok\nok\n"
+      "click 3001 20 24\nkey down shift\nclick 3002\nmenu 3204 Yellow\nsnap yellow\nmenu 3204 2\n"
+      "snap kept\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_TRUE(Has(Line("yellow", 3204), "Paper Colour: Yellow\r\n")) << Line("yellow", 3204);
+  EXPECT_TRUE(Has(Line("kept", 3204), "\"No Change\"")) << Line("kept", 3204);
+  EXPECT_TRUE(Has(MenuLine(1), "-> picked &No Change ")) << MenuLine(1);
+  const std::string list = List();
+  EXPECT_TRUE(Has(list, "insert 3: size Letter, colour Auto, type Plain")) << list;
+  EXPECT_TRUE(Has(list, "insert 7: size Letter, colour Blue, type Plain")) << list;
+}
+
 // The picture beside an exception's duplex choice shows the option's own
 // picture, and while two exceptions of different sides are edited at once
 // the "no change" picture. Both dialogs are laid out as their pictures in
