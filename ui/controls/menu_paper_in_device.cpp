@@ -124,10 +124,16 @@ bool CMenuItems_PaperInDevice::IsCurrentPaper(const TrayPaper& paper) {
     return false;
   if (size != paper.size || type != paper.type || color != paper.color) return false;
   if (paper.size != "SpecifySize") return true;
+  std::string widthFeature, lengthFeature;
+  GetCustomSizeFeatures(&widthFeature, &lengthFeature);
   int width = 0, length = 0;
-  return data_->GetOptionInt("CustomPageWidth", &width) == S_OK &&
-         data_->GetOptionInt("CustomPageLength", &length) == S_OK && width == paper.width / 100 &&
-         length == paper.length / 100;
+  return data_->GetOptionInt(widthFeature, &width) == S_OK && data_->GetOptionInt(lengthFeature, &length) == S_OK &&
+         width == paper.width / 100 && length == paper.length / 100;
+}
+
+void CMenuItems_PaperInDevice::GetCustomSizeFeatures(std::string* width, std::string* length) {
+  *width = "CustomPageWidth";
+  *length = "CustomPageLength";
 }
 
 bool CMenuItems_PaperInDevice::OnMenuCommand(WORD id) {
@@ -145,8 +151,10 @@ bool CMenuItems_PaperInDevice::ChangeFeatureOption(const std::string& feature, c
 
 bool CMenuItems_PaperInDevice::ApplyPaper(const TrayPaper& paper) {
   if (paper.size == "SpecifySize") {
-    data_->SetOptionInt("CustomPageWidth", int(paper.width / 100));
-    data_->SetOptionInt("CustomPageLength", int(paper.length / 100));
+    std::string width, length;
+    GetCustomSizeFeatures(&width, &length);
+    data_->SetOptionInt(width, int(paper.width / 100));
+    data_->SetOptionInt(length, int(paper.length / 100));
   }
   if (!ChangeFeatureOption(sizeFeature_, paper.size) || !ChangeFeatureOption(typeFeature_, paper.type)) return false;
   // The colour follows the paper too; a model without a readable colour

@@ -39,6 +39,8 @@ class CMenuItems_PaperInDevice : public CMenuItems {
   virtual bool GetTypeText(const std::string& type, std::u16string* text);
   virtual bool GetColorText(const std::string& color, std::u16string* text);
   virtual bool IsDefinedPaper(const TrayPaper& paper);
+  // The items that take a custom-size paper's width and length.
+  virtual void GetCustomSizeFeatures(std::string* width, std::string* length);
 
   const std::vector<TrayPaper>& Papers() const { return papers_; }
 

@@ -70,7 +70,8 @@ class CCtrCreator {
   static std::span<const NamedRow> NamedControlRows();
 
   // A row of the named menu entries, of one layout type (26 popup, 27
-  // entry); a row without a maker names a class not built yet.
+  // entry); a row without a maker names a class not built yet (or one
+  // registered by entry name).
   using MenuMaker = std::unique_ptr<CMenuEntry> (*)(CSystemUIInfo* context, IDataMgr* data, HWND dialog,
                                                     const std::string& name, WORD firstId);
   struct MenuRow {
@@ -80,6 +81,15 @@ class CCtrCreator {
     MenuMaker make;
   };
   static std::span<const MenuRow> NamedMenuRows();
+  // Menu entries of classes above the framework: a row without a maker
+  // takes the one registered for the entry's name.
+  static void RegisterMenuEntry(std::string_view name, MenuMaker make);
+  static MenuMaker RegisteredMenuEntry(const std::string& name);
+  template <class Made>
+  static std::unique_ptr<CMenuEntry> MakeMenuEntry(CSystemUIInfo* context, IDataMgr* data, HWND dialog,
+                                                   const std::string& name, WORD firstId) {
+    return std::make_unique<Made>(context, data, dialog, name, firstId);
+  }
 
  private:
   CSystemUIInfo* context_;

@@ -28,8 +28,8 @@ std::unique_ptr<CMenuEntry> Entry(CSystemUIInfo* context, IDataMgr* data, HWND d
 }
 constexpr CCtrCreator::MenuMaker kEntryNotBuilt = nullptr;
 
-// The named entries; those of classes not built yet take the generic entry
-// of their type meanwhile.
+// The named entries; those of classes not built yet (and not registered by
+// the plug-in's entry) take the generic entry of their type meanwhile.
 const CCtrCreator::MenuRow kMenuRows[] = {
     {26, {"MN_CoverSelectPaper", "MN_BackCoverSelectPaper", "MN_InsertSelectPaper", "MN_ExceptionSelectPaper"},
      "CMenu_SPSelectPaper", kEntryNotBuilt},
@@ -90,8 +90,10 @@ std::unique_ptr<CMenuEntry> CCtrCreator::CreateNamedMenuEntry(HWND dialog, int t
   std::string feature;
   if (type == 27 && IsHiddenFeature(data_, name, &feature)) return nullptr;
   for (const MenuRow& row : NamedMenuRows())
-    if (row.type == type && std::find(row.names.begin(), row.names.end(), name) != row.names.end())
-      return row.make ? row.make(context_, data_, dialog, name, firstId) : nullptr;
+    if (row.type == type && std::find(row.names.begin(), row.names.end(), name) != row.names.end()) {
+      const MenuMaker make = row.make ? row.make : RegisteredMenuEntry(name);
+      return make ? make(context_, data_, dialog, name, firstId) : nullptr;
+    }
   return nullptr;
 }
 

@@ -12,35 +12,49 @@
 namespace Qvpf {
 namespace {
 
+// Makers registered by item name, of controls or of menu entries.
+template <class Maker>
 struct RegisteredRows {
   std::mutex lock;
-  std::vector<std::pair<std::string, CCtrCreator::ControlMaker>> rows;
+  std::vector<std::pair<std::string, Maker>> rows;
+
+  Maker Find(const std::string& name) {
+    std::lock_guard hold(lock);
+    for (const auto& [known, make] : rows)
+      if (known == name) return make;
+    return nullptr;
+  }
+  void Set(std::string_view name, Maker make) {
+    std::lock_guard hold(lock);
+    for (auto& [known, maker] : rows)
+      if (known == name) {
+        maker = make;
+        return;
+      }
+    rows.emplace_back(name, make);
+  }
 };
 
-RegisteredRows& Registered() {
-  static RegisteredRows registered;
+RegisteredRows<CCtrCreator::ControlMaker>& RegisteredControls() {
+  static RegisteredRows<CCtrCreator::ControlMaker> registered;
   return registered;
 }
 
-CCtrCreator::ControlMaker RegisteredControl(const std::string& name) {
-  RegisteredRows& registered = Registered();
-  std::lock_guard hold(registered.lock);
-  for (const auto& [known, make] : registered.rows)
-    if (known == name) return make;
-  return nullptr;
+RegisteredRows<CCtrCreator::MenuMaker>& RegisteredMenuEntries() {
+  static RegisteredRows<CCtrCreator::MenuMaker> registered;
+  return registered;
 }
 
 }  // namespace
 
-void CCtrCreator::RegisterControl(std::string_view name, ControlMaker make) {
-  RegisteredRows& registered = Registered();
-  std::lock_guard hold(registered.lock);
-  for (auto& [known, maker] : registered.rows)
-    if (known == name) {
-      maker = make;
-      return;
-    }
-  registered.rows.emplace_back(name, make);
+void CCtrCreator::RegisterControl(std::string_view name, ControlMaker make) { RegisteredControls().Set(name, make); }
+
+void CCtrCreator::RegisterMenuEntry(std::string_view name, MenuMaker make) {
+  RegisteredMenuEntries().Set(name, make);
+}
+
+CCtrCreator::MenuMaker CCtrCreator::RegisteredMenuEntry(const std::string& name) {
+  return RegisteredMenuEntries().Find(name);
 }
 
 std::unique_ptr<CCtrlBase> CCtrCreator::CreateNamedControl(const std::string& name, HWND dialog,
@@ -48,7 +62,7 @@ std::unique_ptr<CCtrlBase> CCtrCreator::CreateNamedControl(const std::string& na
   for (const NamedRow& row : NamedControlRows()) {
     if (std::find(row.names.begin(), row.names.end(), name) == row.names.end()) continue;
     if (row.applies && !row.applies(data_, controlContext)) continue;
-    const ControlMaker make = row.make ? row.make : RegisteredControl(name);
+    const ControlMaker make = row.make ? row.make : RegisteredControls().Find(name);
     return make ? make(context_, data_, dialog, name, page) : nullptr;
   }
   return nullptr;

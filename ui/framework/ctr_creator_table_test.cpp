@@ -27,6 +27,7 @@
 #include "sp_option_combos.h"
 #include "sp_page_box.h"
 #include "sp_paper_combo.h"
+#include "sp_option_bitmap.h"
 #include "sp_paper_defaults.h"
 #include "sp_paper_summary.h"
 #include "sp_registration.h"
@@ -431,7 +432,7 @@ const std::vector<Expected>& ExpectedControls() {
       {{"BTN_D037_ExceptionSelectPaper"},
        "CButton_SPSelectPaper",
        Opens<CButton_SPSelectPaper>("DLG_D037_AddExceptions")},
-      {{"BMP_D037_ExceptionDuplex"}, "CSelectOptionBitmap_NoChange", kPending},
+      {{"BMP_D037_ExceptionDuplex"}, "CSelectOptionBitmap_NoChange", Exactly<CSelectOptionBitmap_NoChange>()},
       {{"CMB_D037_ExceptionDuplex"}, "CComboBox_NoChange", Exactly<CComboBox_NoChange>()},
       {{"BTN_D037_OK"}, "CButton_AddSPPages", kPending},
       {{"BTN_D037_Defaults"}, "CButton_DefaultSPPaper", Exactly<CButton_DefaultSPPaper>()},
@@ -707,38 +708,43 @@ TEST_F(CtrCreatorTableTest, EveryRowMakesItsClassAndPendingRowsTheirLayoutType) 
   EXPECT_EQ(Deciding("BTN_D024_Defaults", nullptr), Deciding("BTN_C006_Defaults", nullptr));
 }
 
+// How an entry's class is made: by the table's own maker, by the maker
+// the plug-in's entry registers for the name, or not yet.
+enum class EntryMaker { kTable, kRegistered, kPending };
+
 struct ExpectedEntry {
   int type;
   std::vector<std::string_view> names;
   std::string_view className;
-  bool built;
+  EntryMaker maker;
 };
 
 TEST_F(CtrCreatorTableTest, NamedMenuEntriesFirstThenTheirTypesEntry) {
+  RegisterSpecialPagesClasses();
   const std::vector<ExpectedEntry> expected = {
       {26,
        {"MN_CoverSelectPaper", "MN_BackCoverSelectPaper", "MN_InsertSelectPaper", "MN_ExceptionSelectPaper"},
        "CMenu_SPSelectPaper",
-       false},
-      {27, {"MI_PaperSize"}, "CMenuItems_PaperSize", true},
-      {27, {"MI_InputBin"}, "CMenuItems_InputBin", true},
-      {27, {"MI_TransparencySeparators"}, "CMenuAction_TransparencySeparators", true},
-      {27, {"MI_MixedSizeSettings"}, "CMenuAction_MixedSizeSettings", true},
-      {27, {"MI_SeparatorsCovers"}, "CMenuAction_SeparatorsCovers", true},
-      {27, {"MI_PaperInDevice"}, "CMenuItems_PaperInDevice", true},
-      {27, {"MI_SPPaperInDevice", "MI_SPPaperInDevice2nd"}, "CMenuItems_SPPaperInDevice", false},
-      {27, {"MI_SPNoChange"}, "CMenuAction_SPNoChange", false},
-      {27, {"MI_SPTray8Inserter", "MI_SPTray8Inserter2nd"}, "CMenuAction_SPTray8Inserter", false},
+       EntryMaker::kRegistered},
+      {27, {"MI_PaperSize"}, "CMenuItems_PaperSize", EntryMaker::kTable},
+      {27, {"MI_InputBin"}, "CMenuItems_InputBin", EntryMaker::kTable},
+      {27, {"MI_TransparencySeparators"}, "CMenuAction_TransparencySeparators", EntryMaker::kTable},
+      {27, {"MI_MixedSizeSettings"}, "CMenuAction_MixedSizeSettings", EntryMaker::kTable},
+      {27, {"MI_SeparatorsCovers"}, "CMenuAction_SeparatorsCovers", EntryMaker::kTable},
+      {27, {"MI_PaperInDevice"}, "CMenuItems_PaperInDevice", EntryMaker::kTable},
+      {27, {"MI_SPPaperInDevice", "MI_SPPaperInDevice2nd"}, "CMenuItems_SPPaperInDevice", EntryMaker::kRegistered},
+      {27, {"MI_SPNoChange"}, "CMenuAction_SPNoChange", EntryMaker::kRegistered},
+      {27, {"MI_SPTray8Inserter", "MI_SPTray8Inserter2nd"}, "CMenuAction_SPTray8Inserter", EntryMaker::kRegistered},
       {27,
        {"MI_CoverPaperSize", "MI_CoverPaperColor", "MI_CoverPaperType", "MI_BackCoverPaperSize",
         "MI_BackCoverPaperColor", "MI_BackCoverPaperType", "MI_InsertPaperSize", "MI_InsertPaperColor",
         "MI_InsertPaperType", "MI_ExceptionPaperSize", "MI_ExceptionPaperColor", "MI_ExceptionPaperType"},
        "CMenuItems_SPPaper",
-       false},
-      {27, {"MI_Watermark"}, "CMenuItems_Watermark", true},
-      {27, {"MI_NewWatermark"}, "CMenuAction_NewWM", true},
-      {27, {"MI_EditWatermark"}, "CMenuAction_EditWM", true},
-      {27, {"MI_DeleteWatermark"}, "CMenuAction_DelWM", true},
+       EntryMaker::kRegistered},
+      {27, {"MI_Watermark"}, "CMenuItems_Watermark", EntryMaker::kTable},
+      {27, {"MI_NewWatermark"}, "CMenuAction_NewWM", EntryMaker::kTable},
+      {27, {"MI_EditWatermark"}, "CMenuAction_EditWM", EntryMaker::kTable},
+      {27, {"MI_DeleteWatermark"}, "CMenuAction_DelWM", EntryMaker::kTable},
   };
   const auto rows = CCtrCreator::NamedMenuRows();
   ASSERT_EQ(rows.size(), expected.size());
@@ -746,7 +752,7 @@ TEST_F(CtrCreatorTableTest, NamedMenuEntriesFirstThenTheirTypesEntry) {
     EXPECT_EQ(rows[i].type, expected[i].type) << expected[i].className;
     EXPECT_EQ(rows[i].names, expected[i].names) << expected[i].className;
     EXPECT_EQ(rows[i].className, expected[i].className);
-    EXPECT_EQ(rows[i].make != nullptr, expected[i].built) << expected[i].className;
+    EXPECT_EQ(rows[i].make != nullptr, expected[i].maker == EntryMaker::kTable) << expected[i].className;
   }
 
   // Every entry bound to an option feature, under one popup.
@@ -761,7 +767,7 @@ TEST_F(CtrCreatorTableTest, NamedMenuEntriesFirstThenTheirTypesEntry) {
     for (std::string_view view : row.names) {
       const std::string name(view);
       auto named = creator.CreateNamedMenuEntry(dialog_, row.type, name, 1);
-      if (row.built) {
+      if (row.maker != EntryMaker::kPending) {
         // The class the row names, demangled names aside.
         ASSERT_TRUE(named) << name;
         EXPECT_NE(std::string(typeid(*named).name()).find(std::string(row.className)), std::string::npos) << name;

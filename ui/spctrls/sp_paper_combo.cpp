@@ -110,10 +110,12 @@ std::u16string CDspInfo_NoChange::GetOptionDisplayName(unsigned index) {
   return customText_;
 }
 
-bool CComboBox_NoChange::IsNoChangeMode() {
-  const CSP_ListViewDisplayInfo* model = CSP_ListViewDisplayInfo::GetInstance(data_, 0);
+bool IsSPMultipleEdit(IDataMgr* data) {
+  const CSP_ListViewDisplayInfo* model = CSP_ListViewDisplayInfo::GetInstance(data, 0);
   return model && model->IsMultiEdit();
 }
+
+bool CComboBox_NoChange::IsNoChangeMode() { return IsSPMultipleEdit(data_); }
 
 bool CComboBox_NoChange::Initialize(CToolTip* tooltip) {
   if (info_) return true;

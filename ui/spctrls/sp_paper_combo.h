@@ -51,6 +51,9 @@ class CComboBox_NoChange : public CComboBox {
 // The string of the "no change" entries and summaries.
 inline constexpr UINT kSPNoChangeText = 54210;
 
+// Several inserts or several exceptions are edited at once.
+bool IsSPMultipleEdit(IDataMgr* data);
+
 // A setting's current option; empty when it cannot be read.
 std::string SPSettingOf(IDataMgr* data, const std::string& feature);
 

@@ -15,10 +15,7 @@ bool IsOption(IDataMgr* data, const char* feature, const char* option) {
 
 }  // namespace
 
-bool CButton_DefaultSPPaper::IsNoChangeMode() {
-  const CSP_ListViewDisplayInfo* model = CSP_ListViewDisplayInfo::GetInstance(data_, 0);
-  return model && model->IsMultiEdit();
-}
+bool CButton_DefaultSPPaper::IsNoChangeMode() { return IsSPMultipleEdit(data_); }
 
 int CButton_DefaultSPPaper::RestoreDefault() {
   const int origin = context_ ? context_->UiKind() : CSystemUIInfo::kDocumentProperties;

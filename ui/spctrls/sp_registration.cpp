@@ -7,10 +7,12 @@
 #include "sp_add_dialogs.h"
 #include "sp_buttons.h"
 #include "sp_list_view.h"
+#include "sp_option_bitmap.h"
 #include "sp_option_combos.h"
 #include "sp_page_box.h"
 #include "sp_paper_combo.h"
 #include "sp_paper_defaults.h"
+#include "sp_paper_menus.h"
 #include "sp_paper_summary.h"
 
 namespace Qvpf {
@@ -48,6 +50,7 @@ void RegisterSpecialPagesClasses() {
     RegisterOnTabAndDialog("BMP", "AddExceptions", &MakePicture<CActionBitmap_Exceptions>);
     for (const char* name : {"EDT_D036_InsertPages", "EDT_D037_ExceptionPages"})
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CEditBox_Pages>);
+    CCtrCreator::RegisterControl("BMP_D037_ExceptionDuplex", &CCtrCreator::MakeControl<CSelectOptionBitmap_NoChange>);
     CCtrCreator::RegisterControl("CMB_D035_CoverOptions", &CCtrCreator::MakeControl<CComboBox_CoverOptions>);
     CCtrCreator::RegisterControl("CMB_D036_InsertOptions", &CCtrCreator::MakeControl<CComboBox_InsertOptions>);
     for (const char* name : {"CMB_D037_ExceptionDuplex", "CMB_D039_SPPaperSize", "CMB_D039_SPPaperSize2nd",
@@ -63,6 +66,18 @@ void RegisterSpecialPagesClasses() {
                              "EDT_D037_JobSettingReferenceSummary", "EDT_D039_SPPaperSummary",
                              "EDT_D039_SPPaperSummary2nd"})
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CEditBox_SPPaperSummary>);
+    for (const char* name :
+         {"MN_CoverSelectPaper", "MN_BackCoverSelectPaper", "MN_InsertSelectPaper", "MN_ExceptionSelectPaper"})
+      CCtrCreator::RegisterMenuEntry(name, &CCtrCreator::MakeMenuEntry<CMenu_SPSelectPaper>);
+    for (const char* name : {"MI_SPPaperInDevice", "MI_SPPaperInDevice2nd"})
+      CCtrCreator::RegisterMenuEntry(name, &CCtrCreator::MakeMenuEntry<CMenuItems_SPPaperInDevice>);
+    CCtrCreator::RegisterMenuEntry("MI_SPNoChange", &CCtrCreator::MakeMenuEntry<CMenuAction_SPNoChange>);
+    for (const char* name : {"MI_SPTray8Inserter", "MI_SPTray8Inserter2nd"})
+      CCtrCreator::RegisterMenuEntry(name, &CCtrCreator::MakeMenuEntry<CMenuAction_SPTray8Inserter>);
+    for (const char* paper : {"Size", "Color", "Type"})
+      for (const char* page : {"Cover", "BackCover", "Insert", "Exception"})
+        CCtrCreator::RegisterMenuEntry(std::string("MI_") + page + "Paper" + paper,
+                                       &CCtrCreator::MakeMenuEntry<CMenuItems_SPPaper>);
     CDspCreator::RegisterDialog("CDlgSepcialPage", &CDspCreator::MakeTab<CDlgSepcialPage>);
     CDspCreator::RegisterDialog("CDlgAddCovers", &CDspCreator::MakeTab<CDlgAddCovers>);
     CDspCreator::RegisterDialog("CDlgAddInserts", &CDspCreator::MakeTab<CDlgAddInserts>);
