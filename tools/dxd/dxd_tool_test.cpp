@@ -115,6 +115,7 @@ TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
             "  TAB_T006_LayoutWatermark\n  TAB_T014_WatermarkForm\n  TAB_T010_SpecialPages\n  TAB_T005_Graphics\n"
             "    DLG_D024_PrintPosition\n"
             "  TAB_T018_PerfectBinding\n  TAB_T007_Advanced\n  TAB_T009_Color\n  TAB_T011_ColorAdjustment\n"
+            "    DLG_D021_ColorSettings\n      CTAB_C002_ProFileSettings\n"
             "DEVPROP\n  TAB_T001_Configuration\n    DLG_D001_Accounting\n    DLG_D094_CACPassword\n"
             "    DLG_D032_InstallableOptions\n  TAB_T008_AdvancedConfiguration\n");
 
