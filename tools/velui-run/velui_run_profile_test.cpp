@@ -129,4 +129,24 @@ TEST_F(VeluiRunProfile, StoredBadFilesDroppedOnActivation) {
   EXPECT_TRUE(Has(Features(), "\nProfileMonitor = None\n")) << Features();
 }
 
+// Opened with profile files off, the page checks nothing; turning them on
+// checks the stored file in the same change: a bad one is dropped with a
+// warning and the choice goes back to its default.
+TEST_F(VeluiRunProfile, TurningProfilesOnDropsABadStoredFile) {
+  ASSERT_EQ(Tool("set Corvus --save preferences ProFileSettings=Off ProfileMonitor=FileName "
+                 "'MonitorICCSetting=C:\\Profiles\\printer.icc'")
+                .exit_code,
+            0);
+  const auto run = Sheet("tab 10\nclick 24034\nsnap opened\nanswer ok\nclick 24042\nsnap turned_on\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  const std::string journal = Journal();
+  EXPECT_EQ(journal.find("message box"), journal.rfind("message box")) << "one warning\n" << journal;
+  EXPECT_TRUE(Has(journal, "printer.icc is not an RGB monitor")) << journal;
+  EXPECT_TRUE(Has(SnapLine("turned_on", 24043), "\"None\"")) << SnapLine("turned_on", 24043);
+  const std::string stored = Features();
+  EXPECT_TRUE(Has(stored, "\nProFileSettings = ICCFile\n")) << stored;
+  EXPECT_TRUE(Has(stored, "\nProfileMonitor = None\n")) << stored;
+  EXPECT_FALSE(Has(stored, "printer.icc")) << stored;
+}
+
 }  // namespace

@@ -33,6 +33,7 @@ void RegisterGraphicsClasses() {
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CButton_BrowseProFile>);
     for (const char* name : {"CMB_C002_PRO_MONITOR", "CMB_C002_PRO_INPUTIMAGE"})
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CComboBox_ProFile>);
+    CCtrCreator::RegisterControl("RBN_C002_ProFileSettings", &CCtrCreator::MakeControl<CRadioButtons_ProFileSettings>);
     CDspCreator::RegisterPage("CDlgProFileSettings", &CDspCreator::MakePage<CDlgProFileSettings>);
   });
 }

@@ -95,6 +95,46 @@ bool DropBadProfile(IDataMgr* data, HWND owner, const ProfilePair& pair) {
   return true;
 }
 
+int CCstHandler_ProFile::CheckPair(size_t index, const std::string& feature, const std::string& option) {
+  const ProfileTrigger& trigger = triggers_[index];
+  if (feature != trigger.feature || option != trigger.option) return 0;
+  const ProfilePair& pair = index == 0 ? kMonitorProfile : kInputImageProfile;
+  if (readSelection_ && !CurrentOptionIs(data_, pair.selection, "FileName")) return 0;
+  const std::u16string path = ReadPath(data_, pair.path);
+  if (path.empty()) return 0;
+  const int code = CheckProfile(data_, pair.path, path);
+  return code > 0 ? 0 : code;
+}
+
+bool CCstHandler_ProFile::Explain(int r1, int r2, const std::string& feature, const std::string& option,
+                                  CWhyCstInfo* why, bool reset) {
+  if (!CCstHandler_Override::Explain(r1, r2, feature, option, why, reset)) return false;
+  // The change then runs through ChangeOption below, which drops the file;
+  // a stronger answer of the rules (a refusal, a message) is kept.
+  if (why && (CheckPair(0, feature, option) < 0 || CheckPair(1, feature, option) < 0) &&
+      why->GetResultCode() < kCstSilentChange)
+    why->SetResultCode(kCstSilentChange);
+  return true;
+}
+
+bool CCstHandler_ProFile::ChangeOption(int r1, int r2, const std::string& feature, const std::string& option,
+                                       CFinalSolutionsInfo* final) {
+  if (!CCstHandler_Override::ChangeOption(r1, r2, feature, option, final)) return false;
+  for (size_t index = 0; index < 2; ++index) {
+    const int code = CheckPair(index, feature, option);
+    if (code >= 0) continue;
+    const ProfilePair& pair = index == 0 ? kMonitorProfile : kInputImageProfile;
+    const std::u16string path = ReadPath(data_, pair.path);
+    data_->SetOption(pair.path, "");
+    ShowProfileFileError(data_, dialog_, path, code);
+    std::vector<std::string> fallback;
+    if (final && SUCCEEDED(data_->GetFeatureAttribute(pair.selection, "*DefaultOption:", &fallback)) &&
+        !fallback.empty())
+      final->SetSolution(pair.selection, fallback.front());
+  }
+  return true;
+}
+
 LRESULT CDlgProFileSettings::OnSetActive(CMsgInfo* record) {
   if (CurrentOptionIs(data_, "ProFileSettings", "ICCFile")) {
     const HWND owner = GetWindow() ? GetParent(GetWindow()) : nullptr;

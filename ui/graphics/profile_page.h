@@ -6,7 +6,10 @@
 
 #include "button.h"
 #include "combo_box.h"
+#include "constraint/lock/cst_handler_override.h"
 #include "dsp_tab.h"
+#include "radio_buttons.h"
+#include "unit_controls.h"
 
 namespace Qvpf {
 
@@ -33,6 +36,78 @@ std::u16string ProfileFileTitle(const std::u16string& path);
 // warning. True when a file was dropped.
 bool DropBadProfile(IDataMgr* data, HWND owner, const ProfilePair& pair);
 
+// A profile choice's trigger: the change after which the pair's stored file
+// is checked.
+struct ProfileTrigger {
+  const char* feature;
+  const char* option;
+};
+
+// In front of the constraint handler of a profile control: a change that
+// triggers a pair's check goes the way of a silent change, and when the
+// pair's file fails, the path is emptied, the user warned and the choice
+// returned to its default within the same change.
+class CCstHandler_ProFile : public CCstHandler_Override {
+ public:
+  CCstHandler_ProFile(ICstHandler* inner, IDataMgr* data, HWND dialog, ProfileTrigger monitor,
+                      ProfileTrigger inputImage, bool readSelection)
+      : CCstHandler_Override(inner), data_(data), dialog_(dialog), triggers_{monitor, inputImage},
+        readSelection_(readSelection) {}
+  bool Explain(int r1, int r2, const std::string& feature, const std::string& option, CWhyCstInfo* why,
+               bool reset) override;
+  bool ChangeOption(int r1, int r2, const std::string& feature, const std::string& option,
+                    CFinalSolutionsInfo* final) override;
+
+ private:
+  // 0 when the check passes or does not apply, else its negative code.
+  int CheckPair(size_t pair, const std::string& feature, const std::string& option);
+
+  IDataMgr* data_;  // not owned
+  HWND dialog_;
+  ProfileTrigger triggers_[2];
+  bool readSelection_;
+};
+
+class CCstHandler_ProFile_RadioButtons : public CCstHandler_ProFile {
+ public:
+  CCstHandler_ProFile_RadioButtons(ICstHandler* inner, IDataMgr* data, HWND dialog)
+      : CCstHandler_ProFile(inner, data, dialog, {"ProFileSettings", "ICCFile"}, {"ProFileSettings", "ICCFile"},
+                            true) {}
+};
+
+class CCstHandler_ProFile_ComboBox : public CCstHandler_ProFile {
+ public:
+  CCstHandler_ProFile_ComboBox(ICstHandler* inner, IDataMgr* data, HWND dialog)
+      : CCstHandler_ProFile(inner, data, dialog, {"ProfileMonitor", "FileName"}, {"ProfileInputImage", "FileName"},
+                            false) {}
+};
+
+// A control whose display info asks its own profile handler.
+template <class Base, class Handler>
+class TProFileControl : public Base {
+ public:
+  template <class... Args>
+  explicit TProFileControl(Args&&... args) : Base(std::forward<Args>(args)...) {}
+  ~TProFileControl() override { this->info_.reset(); }
+  bool Initialize(CToolTip* tooltip) override {
+    if (this->HasDspInfo()) return true;
+    if (!Base::Initialize(tooltip)) return false;
+    InstallUnitsHandler(this, std::make_unique<Handler>(this->data_->GetCstHandler(), this->data_, this->dialog_),
+                        &handler_);
+    return true;
+  }
+
+ private:
+  std::unique_ptr<CCstHandler_Override> handler_;
+};
+
+class CRadioButtons_ProFileSettings : public TProFileControl<CRadioButtons, CCstHandler_ProFile_RadioButtons> {
+ public:
+  CRadioButtons_ProFileSettings(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name,
+                                const std::string&)
+      : TProFileControl(context, data, dialog, std::move(name), 3) {}
+};
+
 class CDlgProFileSettings : public CDspPropPage {
  public:
   using CDspPropPage::CDspPropPage;
@@ -51,10 +126,10 @@ class CButton_BrowseProFile : public CButton {
 
 // The profile choices with the picked file's name as the last entry,
 // selected while the choice is "FileName".
-class CComboBox_ProFile : public CComboBox {
+class CComboBox_ProFile : public TProFileControl<CComboBox, CCstHandler_ProFile_ComboBox> {
  public:
   CComboBox_ProFile(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name, const std::string&)
-      : CComboBox(context, data, dialog, std::move(name)) {}
+      : TProFileControl(context, data, dialog, std::move(name)) {}
   void ApplyChangeFlags(unsigned flags, bool indexChanged) override;
   void GetCurrentOptionText(std::u16string* out) override;
   void DrawItemText(DRAWITEMSTRUCT* item) override;
