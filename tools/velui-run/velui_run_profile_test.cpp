@@ -4,7 +4,6 @@
 // dropped when the page opens; results read back by velctl in a new
 // process.
 #include <gtest/gtest.h>
-#include <lcms2.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "lcms_test_profile.h"
 #include "sheet_fixture.h"
 #include "velwin/paths.h"
 
@@ -32,18 +32,8 @@ class VeluiRunProfile : public velui_run_test::SampleSheetFixture {
     shortFile.resize(131);
     Write("short.icc", shortFile);
   }
-  // sRGB as Little CMS writes it, with the device class asked for and
-  // "Lab " as the connection space.
   static std::vector<uint8_t> Profile(cmsProfileClassSignature kind) {
-    cmsHPROFILE profile = cmsCreate_sRGBProfile();
-    cmsSetDeviceClass(profile, kind);
-    cmsSetPCS(profile, cmsSigLabData);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::vector<uint8_t> bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
+    return Qvpf::testing::LcmsProfile(kind, cmsSigLabData);
   }
   static std::filesystem::path HostFile(const std::string& name) {
     return velwin::HostPath(velwin::ToUtf16("C:\\Profiles\\" + name));

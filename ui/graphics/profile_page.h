@@ -82,30 +82,11 @@ class CCstHandler_ProFile_ComboBox : public CCstHandler_ProFile {
                             false) {}
 };
 
-// A control whose display info asks its own profile handler.
-template <class Base, class Handler>
-class TProFileControl : public Base {
- public:
-  template <class... Args>
-  explicit TProFileControl(Args&&... args) : Base(std::forward<Args>(args)...) {}
-  ~TProFileControl() override { this->info_.reset(); }
-  bool Initialize(CToolTip* tooltip) override {
-    if (this->HasDspInfo()) return true;
-    if (!Base::Initialize(tooltip)) return false;
-    InstallUnitsHandler(this, std::make_unique<Handler>(this->data_->GetCstHandler(), this->data_, this->dialog_),
-                        &handler_);
-    return true;
-  }
-
- private:
-  std::unique_ptr<CCstHandler_Override> handler_;
-};
-
-class CRadioButtons_ProFileSettings : public TProFileControl<CRadioButtons, CCstHandler_ProFile_RadioButtons> {
+class CRadioButtons_ProFileSettings : public TUnitsControl<CRadioButtons, CCstHandler_ProFile_RadioButtons> {
  public:
   CRadioButtons_ProFileSettings(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name,
                                 const std::string&)
-      : TProFileControl(context, data, dialog, std::move(name), 3) {}
+      : TUnitsControl(context, data, dialog, std::move(name), 3) {}
 };
 
 class CDlgProFileSettings : public CDspPropPage {
@@ -126,10 +107,10 @@ class CButton_BrowseProFile : public CButton {
 
 // The profile choices with the picked file's name as the last entry,
 // selected while the choice is "FileName".
-class CComboBox_ProFile : public TProFileControl<CComboBox, CCstHandler_ProFile_ComboBox> {
+class CComboBox_ProFile : public TUnitsControl<CComboBox, CCstHandler_ProFile_ComboBox> {
  public:
   CComboBox_ProFile(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name, const std::string&)
-      : TProFileControl(context, data, dialog, std::move(name)) {}
+      : TUnitsControl(context, data, dialog, std::move(name)) {}
   void ApplyChangeFlags(unsigned flags, bool indexChanged) override;
   void GetCurrentOptionText(std::u16string* out) override;
   void DrawItemText(DRAWITEMSTRUCT* item) override;
