@@ -15,7 +15,8 @@ void CComboBox_RGBColorCorrection::UpdateDisplayState(HWND window) {
 }
 
 int CButton_DefaultLayoutWatermark::RestoreDefault() {
-  if (CurrentOptionIs(data_, "PDLKind", "PS") || CurrentOptionIs(data_, "PDLKind", "PCL")) return RestoreDefaultFuncID1646();
+  if (CurrentOptionIs(data_, "PDLKind", "PS") || CurrentOptionIs(data_, "PDLKind", "PCL"))
+    return RestoreDefaultFuncID1646();
   return CButton::RestoreDefault();
 }
 

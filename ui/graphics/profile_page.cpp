@@ -212,7 +212,8 @@ void CComboBox_ProFile::ApplyChangeFlags(unsigned flags, bool indexChanged) {
     }
     UpdateDroppedWidth(widest);
   }
-  if (flags || indexChanged) SendMessageW(window_, CB_SETCURSEL, info_->CountListedOptions(info_->GetCurrentIndex()), 0);
+  if (flags || indexChanged)
+    SendMessageW(window_, CB_SETCURSEL, info_->CountListedOptions(info_->GetCurrentIndex()), 0);
   CCtrlBase::ApplyChangeFlags(flags, indexChanged);
   UpdateToolTip();
 }
