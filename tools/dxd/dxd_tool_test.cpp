@@ -117,6 +117,7 @@ TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
             "  TAB_T018_PerfectBinding\n  TAB_T007_Advanced\n"
             "    DLG_D043_SpecifyPage\n    DLG_D044_SpecifyCollate\n"
             "  TAB_T009_Color\n  TAB_T011_ColorAdjustment\n"
+            "    DLG_D021_ColorSettings\n      CTAB_C002_ProFileSettings\n"
             "DEVPROP\n  TAB_T001_Configuration\n    DLG_D001_Accounting\n    DLG_D094_CACPassword\n"
             "    DLG_D032_InstallableOptions\n  TAB_T008_AdvancedConfiguration\n");
 

@@ -66,6 +66,11 @@ std::u16string CButton::BuildTitleText() {
   return CCtrlBase::BuildTitleText();
 }
 
+std::u16string CButton::BuildBrowseButtonTitle() {
+  SetTitleStringId(4);
+  return CCtrlBase::BuildTitleText();
+}
+
 DisplayState CButton::AdjustStateForPermission(DisplayState state) {
   const std::string feature = GetFeatureName();
   if (feature == "OK" || feature == "Cancel" || feature == "Help" || HasOpenAction()) return state;

@@ -19,6 +19,9 @@ class CButton : public CCtrlBase {
   // The button is its own title: its caption.
   int GetTitleItemId() override { return itemId_; }
   std::u16string BuildTitleText() override;
+  // The title of a button that opens a file dialog: the caption with the
+  // opening mark, as an opening button has.
+  std::u16string BuildBrowseButtonTitle();
   void UpdateTitleFont() override {}
   DisplayState AdjustStateForPermission(DisplayState state) override;
 

@@ -4,6 +4,7 @@
 // Defaults button; the mailbox number; the e-mail address and its OK.
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "button.h"
 #include "constraint/lock/cst_handler_override.h"
@@ -71,7 +72,12 @@ class TUnitsControl : public Base {
   bool Initialize(CToolTip* tooltip) override {
     if (this->HasDspInfo()) return true;
     if (!Base::Initialize(tooltip)) return false;
-    InstallUnitsHandler(this, std::make_unique<Handler>(this->data_->GetCstHandler(), this->data_), &handler_);
+    // A handler that warns the user is told the control's dialog window.
+    if constexpr (std::is_constructible_v<Handler, ICstHandler*, IDataMgr*, HWND>)
+      InstallUnitsHandler(this, std::make_unique<Handler>(this->data_->GetCstHandler(), this->data_, this->dialog_),
+                          &handler_);
+    else
+      InstallUnitsHandler(this, std::make_unique<Handler>(this->data_->GetCstHandler(), this->data_), &handler_);
     return true;
   }
 

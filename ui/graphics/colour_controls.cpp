@@ -1,17 +1,13 @@
 #include "colour_controls.h"
 
 namespace Qvpf {
-namespace {
-
-bool OptionIs(IDataMgr* data, const char* feature, const char* option) {
+bool CurrentOptionIs(IDataMgr* data, const char* feature, const char* option) {
   std::string current;
   return SUCCEEDED(data->GetOption(feature, &current)) && current == option;
 }
 
-}  // namespace
-
 void CComboBox_RGBColorCorrection::UpdateDisplayState(HWND window) {
-  if (OptionIs(data_, "GraphicsMode", "General")) {
+  if (CurrentOptionIs(data_, "GraphicsMode", "General")) {
     SetDisplayState(kDisplayDisabled, window);
     return;
   }
@@ -19,7 +15,8 @@ void CComboBox_RGBColorCorrection::UpdateDisplayState(HWND window) {
 }
 
 int CButton_DefaultLayoutWatermark::RestoreDefault() {
-  if (OptionIs(data_, "PDLKind", "PS") || OptionIs(data_, "PDLKind", "PCL")) return RestoreDefaultFuncID1646();
+  if (CurrentOptionIs(data_, "PDLKind", "PS") || CurrentOptionIs(data_, "PDLKind", "PCL"))
+    return RestoreDefaultFuncID1646();
   return CButton::RestoreDefault();
 }
 

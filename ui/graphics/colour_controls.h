@@ -54,6 +54,9 @@ class CButton_DefaultProFile : public CButton {
   int RestoreDefault() override;
 };
 
+// Whether the feature's current option is exactly that option.
+bool CurrentOptionIs(IDataMgr* data, const char* feature, const char* option);
+
 // Empties "MonitorICCSetting" and "InputImageICCSetting".
 void ClearProfilePaths(IDataMgr* data);
 

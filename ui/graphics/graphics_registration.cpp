@@ -6,6 +6,8 @@
 #include "ctr_creator.h"
 #include "graphics_tab_controls.h"
 #include "image_type_preview.h"
+#include "profile_page.h"
+#include "dsp_creator.h"
 
 namespace Qvpf {
 
@@ -27,6 +29,12 @@ void RegisterGraphicsClasses() {
     CCtrCreator::RegisterControl("BTN_T006_Defaults", &CCtrCreator::MakeControl<CButton_DefaultLayoutWatermark>);
     CCtrCreator::RegisterControl("BTN_T011_Defaults", &CCtrCreator::MakeControl<CButton_DefaultColor>);
     CCtrCreator::RegisterControl("BTN_C002_Defaults", &CCtrCreator::MakeControl<CButton_DefaultProFile>);
+    for (const char* name : {"BTN_C002_Pro_BrowseMonitor", "BTN_C002_InputImage"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CButton_BrowseProFile>);
+    for (const char* name : {"CMB_C002_PRO_MONITOR", "CMB_C002_PRO_INPUTIMAGE"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CComboBox_ProFile>);
+    CCtrCreator::RegisterControl("RBN_C002_ProFileSettings", &CCtrCreator::MakeControl<CRadioButtons_ProFileSettings>);
+    CDspCreator::RegisterPage("CDlgProFileSettings", &CDspCreator::MakePage<CDlgProFileSettings>);
   });
 }
 

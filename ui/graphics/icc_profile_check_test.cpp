@@ -4,30 +4,18 @@
 #include "icc_profile_check.h"
 
 #include <gtest/gtest.h>
-#include <lcms2.h>
 #include <sys/stat.h>
 
 #include <fstream>
 #include <vector>
 
+#include "lcms_test_profile.h"
 #include "model/testing/sample_model.h"
 
 namespace Qvpf {
 namespace {
 
-// sRGB as Little CMS makes it, with the device class and connection space
-// asked for.
-std::vector<uint8_t> LcmsProfile(cmsProfileClassSignature kind, cmsColorSpaceSignature pcs) {
-  cmsHPROFILE profile = cmsCreate_sRGBProfile();
-  cmsSetDeviceClass(profile, kind);
-  cmsSetPCS(profile, pcs);
-  cmsUInt32Number size = 0;
-  cmsSaveProfileToMem(profile, nullptr, &size);
-  std::vector<uint8_t> bytes(size);
-  cmsSaveProfileToMem(profile, bytes.data(), &size);
-  cmsCloseProfile(profile);
-  return bytes;
-}
+using Qvpf::testing::LcmsProfile;
 
 class IccCheckTest : public testing::SampleModelTest {
  protected:

@@ -460,8 +460,11 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
                                                "HFFontSize", "HFFontBold", "HFFontItalic", "HFFontColor",
                                                // The default resident font and its size.
                                                "DefaultDeviceFont", "FontSetupNotAppFontSize", "TrueTypeFont",
-                                               // The printing preferences' mark, last of all.
-                                               "PrinterPreference"}));
+                                               // The printing preferences' mark.
+                                               "PrinterPreference",
+                                               // The colour profiles, added after the older entries.
+                                               "ProFileSettings", "ProfileMonitor", "ProfileInputImage",
+                                               "MonitorICCSetting", "InputImageICCSetting"}));
 
   // From the cache and from the description alike.
   for (const HANDLE from : {printer, static_cast<HANDLE>(nullptr)}) {
