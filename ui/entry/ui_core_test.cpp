@@ -142,8 +142,9 @@ TEST_F(UiCoreTest, PrinterEvents) {
   EXPECT_TRUE(Qvpf::GetPrinterDataBinary(*printer_, u"DriverSettings\\Capabilities\\DC_PAPERS_LONGTIME",
                                          u"UpdateTime", &read));
   EXPECT_EQ(read.size(), 8u);
-  // The sample's description names no device fonts: no substitutes.
-  EXPECT_FALSE(Qvpf::GetPrinterDataBinary(*printer_, u"", u"FontSubTable", &read));
+  // The sample's description names device fonts: the printer starts with
+  // their default substitution table.
+  EXPECT_TRUE(Qvpf::GetPrinterDataBinary(*printer_, u"", u"FontSubTable", &read));
   // Now the upgrade carries the settings over and drops the font table.
   EXPECT_EQ(core_->UpgradePrinter(u"Corvus"), E_NOTIMPL);
   EXPECT_FALSE(Qvpf::GetPrinterDataBinary(*printer_, u"", u"DeviceFontTable", &read));
