@@ -59,11 +59,11 @@ TEST_F(VeluiRunAdvanced, TheJobMonitorOptionWithTheProgram) {
 }
 
 // A list item and a number item changed in the tree, OK: the printer's
-// settings read by another process hold both. (The basic tab is looked at
-// on the way: its copies box keeps what it showed until it is shown again.)
+// settings read by another process hold both. The basic tab's copies box,
+// not shown again since, still holds the old number and writes nothing.
 TEST_F(VeluiRunAdvanced, ChangesReachThePrintersSettings) {
   const auto run = Sheet(std::string(kTab) + Item("Paper Type") + "dropdown 1002\nkey down\nkey enter\n" +
-                         Item("Copies") + "type 1003 3\nkey tab\ntab 0\nok\n");
+                         Item("Copies") + "type 1003 3\nkey tab\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   const std::string features = Features();
   EXPECT_TRUE(Has(features, "\nMediaType = Recycled\n")) << features;

@@ -34,7 +34,10 @@ bool CEditBox_Value::IsValidText(const std::u16string& text) {
   return v <= info_->GetMaxValue() && v >= info_->GetMinValue();
 }
 
-void CEditBox_Value::SetValueText(int value) { SetText(FormatValue(value)); }
+void CEditBox_Value::SetValueText(int value) {
+  SetText(FormatValue(value));
+  shownText_ = GetText();
+}
 
 std::u16string CEditBox_Value::FormatValue(int value) {
   const std::string text = std::to_string(value);
@@ -102,6 +105,10 @@ bool CEditBox_Value::Validate() {
   // A field in another state was never read: what is stored stays.
   if (state != kDisplayNormal && state != kDisplayDisabled && state != kDisplayHidden) return true;
   const std::u16string text = GetText();
+  // A field nobody edited since it showed the stored value writes nothing:
+  // another page may have changed the value since (the field of a page not
+  // in front keeps its old text until it is shown again).
+  if (!shownText_.empty() && text == shownText_) return true;
   int shown = 0;
   if (!IsValidText(text) || !ReadInteger(text, &shown)) {
     RejectText();

@@ -48,6 +48,8 @@ class CEditBox_Value : public CEditBox {
   void RejectText();
 
   int scale_;
+  // The text the field last showed from the stored value.
+  std::u16string shownText_;
 };
 
 class CEditBox_Decimal : public CEditBox_Value {
