@@ -43,4 +43,12 @@ bool CEditBox_Summary::OpenSummaryMenu(const std::string& menu) {
   return true;
 }
 
+bool CEditBox_Summary::MenuButtonAllows(const char* button) {
+  std::u16string module;
+  UINT id = 0;
+  if (!data_->GetResource(button, "Resource", &module, &id)) return true;
+  HWND item = GetDlgItem(dialog_, int(id));
+  return item && IsWindowEnabled(item);
+}
+
 }  // namespace Qvpf

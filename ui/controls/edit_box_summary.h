@@ -30,6 +30,11 @@ class CEditBox_Summary : public CEditBox {
   virtual std::string GetSummaryMenuName() = 0;
 
  protected:
+  // True while the page's button of that layout item is missing (the
+  // summary stands alone) or enabled: the summary opens its menu exactly
+  // when the button could.
+  bool MenuButtonAllows(const char* button);
+
   CSubClass_Summary subClass_;
 };
 

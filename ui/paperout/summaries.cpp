@@ -45,15 +45,6 @@ std::u16string Text(IDataMgr* data, UINT id) {
   return text;
 }
 
-// The menu opens while the button is missing from the page or enabled.
-bool MenuButtonAllows(IDataMgr* data, HWND dialog, const char* button) {
-  std::u16string module;
-  UINT id = 0;
-  if (!data->GetResource(button, "Resource", &module, &id)) return true;
-  HWND item = GetDlgItem(dialog, int(id));
-  return item && IsWindowEnabled(item);
-}
-
 void AddLine(std::u16string* text, const std::u16string& line, bool always) {
   if (always || !text->empty()) *text += kLineBreak;
   *text += line;
@@ -70,7 +61,7 @@ CEditBox_PaperSummary::CEditBox_PaperSummary(CSystemUIInfo* context, IDataMgr* d
 CEditBox_PaperSummary::~CEditBox_PaperSummary() = default;
 
 std::string CEditBox_PaperSummary::GetSummaryMenuName() {
-  if (name_ != "EDT_T003_PaperSummary" || !MenuButtonAllows(data_, dialog_, "BTN_T003_SelectPaper")) return {};
+  if (name_ != "EDT_T003_PaperSummary" || !MenuButtonAllows("BTN_T003_SelectPaper")) return {};
   return "MN_SelectPaper";
 }
 
@@ -251,7 +242,7 @@ void CEditBox_PaperSummary::StripBracketedText(std::u16string* name, UINT id) {
 // The finishing summary.
 
 std::string CEditBox_FinishingSummary::GetSummaryMenuName() {
-  return MenuButtonAllows(data_, dialog_, "BTN_T003_SelectFinishing") ? "MN_SelectFinishing" : std::string();
+  return MenuButtonAllows("BTN_T003_SelectFinishing") ? "MN_SelectFinishing" : std::string();
 }
 
 LRESULT CEditBox_FinishingSummary::Refresh(CMsgInfo*) {

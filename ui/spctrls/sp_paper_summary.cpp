@@ -65,12 +65,7 @@ std::string CEditBox_SPPaperSummary::GetSummaryMenuName() {
                 {"EDT_D037_ExceptionPaperSummary", "BTN_D037_ExceptionSelectPaper", "MN_ExceptionSelectPaper"}};
   for (const auto& row : kMenus) {
     if (name_ != row.box) continue;
-    // Clicking the summary opens the menu exactly when its button could.
-    std::u16string module;
-    UINT id = 0;
-    if (!data_->GetResource(row.button, "Resource", &module, &id)) return row.menu;
-    HWND button = GetDlgItem(dialog_, int(id));
-    return button && IsWindowEnabled(button) ? row.menu : std::string();
+    return MenuButtonAllows(row.button) ? row.menu : std::string();
   }
   return {};
 }
