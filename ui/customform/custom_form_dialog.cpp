@@ -35,7 +35,7 @@ LRESULT CDlgCustomForm::OnInitDialog(CMsgInfo* record) {
 void CDlgCustomForm::InitNewFormState() {
   data_->SetOptionW("CustomFormName", NewFormName(data_));
   int width = 2100, length = 2970;
-  if (FeatureIs(data_, "PaperSize", "SpecifySize")) {
+  if (IsFeatureCurrentOption(data_, "PaperSize", "SpecifySize")) {
     if (FAILED(data_->GetOptionInt("CustomPageWidth", &width))) width = 0;
     if (FAILED(data_->GetOptionInt("CustomPageLength", &length))) length = 0;
   }

@@ -23,7 +23,7 @@ namespace {
 bool g_sizeMessageOpen = false;
 
 void EnableSave(IDataMgr* data) {
-  if (FeatureIs(data, "SaveCustomForm", "Disable")) data->SetOption("SaveCustomForm", "Enable");
+  if (IsFeatureCurrentOption(data, "SaveCustomForm", "Disable")) data->SetOption("SaveCustomForm", "Enable");
 }
 
 double FirstDouble(IDataMgr* data, const char* feature, const char* keyword) {
@@ -157,7 +157,7 @@ LRESULT CSpinEditBox_Decimal_CustomForm::CommitValue(CMsgInfo* record) {
 
 bool CSpinEditBox_Decimal_CustomForm::Validate() {
   if (!info_) return true;
-  if (!IsValidText(GetText()) && !FeatureIs(data_, "DisplayOversizedPaper", "On")) return false;
+  if (!IsValidText(GetText()) && !IsFeatureCurrentOption(data_, "DisplayOversizedPaper", "On")) return false;
   info_->SetValue(ToStoredValue(parsed_));
   info_->Commit();
   return true;
@@ -176,7 +176,7 @@ LRESULT CEditBox_CustomFormName::OnCommand(CMsgInfo* record) {
   switch (HIWORD(record->wParam)) {
     case EN_KILLFOCUS: return CommitValue(record);
     case EN_CHANGE:
-      if (FeatureIs(data_, "SaveCustomForm", "Disable") && window_ && GetFocus() == window_) {
+      if (IsFeatureCurrentOption(data_, "SaveCustomForm", "Disable") && window_ && GetFocus() == window_) {
         data_->SetOption("SaveCustomForm", "Enable");
         record->PostRefreshRequest();
       }

@@ -23,12 +23,8 @@ std::u16string NewFormName(IDataMgr* data) { return FormString(data, 20504); }
 
 CForm* FormsOf(IDataMgr* data) { return CForm::GetInstance(data->GetDeviceModelMgr()); }
 
-bool FeatureIs(IDataMgr* data, const char* feature, const char* option) {
-  std::string value;
-  return SUCCEEDED(data->GetOption(feature, &value)) && value == option;
-}
 
-bool IsSelvorPlatform(IDataMgr* data) { return FeatureIs(data, "pfsst_DevicePF", "Selvor"); }
+bool IsSelvorPlatform(IDataMgr* data) { return IsFeatureCurrentOption(data, "pfsst_DevicePF", "Selvor"); }
 
 bool FindSelectedForm(IDataMgr* data, CForm* forms, FormEntry* out) {
   std::string keyword;

@@ -7,6 +7,7 @@
 
 #include "description/forms/form_entry.h"
 #include "velwin/user.h"
+#include "description/query/feature_queries.h"
 
 namespace Qvpf {
 
@@ -23,7 +24,6 @@ std::u16string FormString(IDataMgr* data, UINT id);
 CForm* FormsOf(IDataMgr* data);
 // Whether the device platform ("pfsst_DevicePF") is "Selvor".
 bool IsSelvorPlatform(IDataMgr* data);
-bool FeatureIs(IDataMgr* data, const char* feature, const char* option);
 // The form selected in "CustomFormListView"; false for "None" or a keyword
 // the database does not hold.
 bool FindSelectedForm(IDataMgr* data, CForm* forms, FormEntry* out);

@@ -75,8 +75,8 @@ LRESULT CButton_SaveCustomForm::OnCommand(CMsgInfo* record) {
   form.width = width * 100;
   form.length = length * 100;
   form.area = FormArea{0, form.length, form.width, 0};
-  form.kind = FeatureIs(data_, "ShareCustomForm", "On") ? kFormCommon : kFormLocal;
-  const bool adding = FeatureIs(data_, "AddCustomForm", "On");
+  form.kind = IsFeatureCurrentOption(data_, "ShareCustomForm", "On") ? kFormCommon : kFormLocal;
+  const bool adding = IsFeatureCurrentOption(data_, "AddCustomForm", "On");
   DWORD flags = 0;
   bool done;
   if (forms_->GetFormFlags(form.name, form.kind, &flags)) {
@@ -116,7 +116,7 @@ bool CButton_SaveCustomForm::Overwrite(const FormEntry& form) {
 }
 
 bool CButton_SaveCustomForm::MarginsRefuse(const FormEntry& form) {
-  if (FeatureIs(data_, "PDLKind", "PS") || OnDeviceSheet(context_)) return false;
+  if (IsFeatureCurrentOption(data_, "PDLKind", "PS") || OnDeviceSheet(context_)) return false;
   CMargins margins(data_);
   int entry = CMargins::kOtherPaper;
   for (int n = 1; n < CMargins::kOtherPaper; ++n) {
@@ -180,7 +180,7 @@ LRESULT CCheckBox_AddCustomForm::OnCommand(CMsgInfo* record) {
     const bool checked = IsDlgButtonChecked(dialog_, itemId_) == BST_CHECKED;
     info_->SelectByListIndex(&creator, FindCheckStateOption(checked));
   }
-  if (FeatureIs(data_, "AddCustomForm", "On")) {
+  if (IsFeatureCurrentOption(data_, "AddCustomForm", "On")) {
     data_->SetOptionW("CustomFormName", NewFormName(data_));
     data_->SetOption("CustomFormListView", "None");
     if (HWND list = GetDlgItem(dialog_, kListItem)) {

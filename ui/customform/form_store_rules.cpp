@@ -49,7 +49,7 @@ AddFormCounts CountForms(IDataMgr* data, CForm* forms) {
     c.maxLocal = forms->GetMaxLocalForms(data);
     c.access = forms->GetDbAccessLevel();
   }
-  c.shareOn = FeatureIs(data, "ShareCustomForm", "On");
+  c.shareOn = IsFeatureCurrentOption(data, "ShareCustomForm", "On");
   return c;
 }
 
@@ -57,7 +57,7 @@ bool CCstHandler_AddCustomForm::Explain(int r1, int r2, const std::string& featu
                                         CWhyCstInfo* why, bool reset) {
   if (!CCstHandler_Override::Explain(r1, r2, feature, option, why, reset)) return false;
   // Turning adding off needs no room.
-  if (FeatureIs(data_, "AddCustomForm", "On") || !why) return true;
+  if (IsFeatureCurrentOption(data_, "AddCustomForm", "On") || !why) return true;
   const AddFormDecision d = DecideAddForm(CountForms(data_, forms_), IsSelvorPlatform(data_));
   if (d.forgetShare) g_CustomFormShareChoice = "Off";
   if (d.action == 0) return true;
@@ -79,7 +79,7 @@ int CCstHandler_ShareCustomForm::GetFeatureAction(const std::string& feature) {
   int code = CCstHandler_Override::GetFeatureAction(feature);
   const AddFormCounts c = CountForms(data_, forms_);
   if (c.access == CForm::kAccessReadOnly) code = std::max(code, int(kCstDimout));
-  if (c.common >= c.maxCommon && c.local < c.maxLocal && FeatureIs(data_, "AddCustomForm", "On"))
+  if (c.common >= c.maxCommon && c.local < c.maxLocal && IsFeatureCurrentOption(data_, "AddCustomForm", "On"))
     code = std::max(code, int(kCstDimout));
   return code;
 }

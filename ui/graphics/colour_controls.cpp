@@ -1,13 +1,11 @@
 #include "colour_controls.h"
 
+#include "description/query/feature_queries.h"
+
 namespace Qvpf {
-bool CurrentOptionIs(IDataMgr* data, const char* feature, const char* option) {
-  std::string current;
-  return SUCCEEDED(data->GetOption(feature, &current)) && current == option;
-}
 
 void CComboBox_RGBColorCorrection::UpdateDisplayState(HWND window) {
-  if (CurrentOptionIs(data_, "GraphicsMode", "General")) {
+  if (IsFeatureCurrentOption(data_, "GraphicsMode", "General")) {
     SetDisplayState(kDisplayDisabled, window);
     return;
   }
@@ -15,7 +13,7 @@ void CComboBox_RGBColorCorrection::UpdateDisplayState(HWND window) {
 }
 
 int CButton_DefaultLayoutWatermark::RestoreDefault() {
-  if (CurrentOptionIs(data_, "PDLKind", "PS") || CurrentOptionIs(data_, "PDLKind", "PCL"))
+  if (IsFeatureCurrentOption(data_, "PDLKind", "PS") || IsFeatureCurrentOption(data_, "PDLKind", "PCL"))
     return RestoreDefaultFuncID1646();
   return CButton::RestoreDefault();
 }

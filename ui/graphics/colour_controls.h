@@ -9,6 +9,7 @@
 #include "combo_box.h"
 #include "list_box.h"
 #include "unit_controls.h"
+#include "description/query/feature_queries.h"
 
 namespace Qvpf {
 
@@ -53,9 +54,6 @@ class CButton_DefaultProFile : public CButton {
   using CButton::CButton;
   int RestoreDefault() override;
 };
-
-// Whether the feature's current option is exactly that option.
-bool CurrentOptionIs(IDataMgr* data, const char* feature, const char* option);
 
 // Empties "MonitorICCSetting" and "InputImageICCSetting".
 void ClearProfilePaths(IDataMgr* data);

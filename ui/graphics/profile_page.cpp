@@ -86,7 +86,7 @@ void ShowProfileFileError(IDataMgr* data, HWND owner, const std::u16string& path
 
 bool DropBadProfile(IDataMgr* data, HWND owner, const ProfilePair& pair) {
   const std::u16string path = ReadPath(data, pair.path);
-  if (path.empty() || !CurrentOptionIs(data, pair.selection, "FileName")) return false;
+  if (path.empty() || !IsFeatureCurrentOption(data, pair.selection, "FileName")) return false;
   const int code = CheckProfile(data, pair.path, path);
   if (code > 0) return false;
   data->SetOption(pair.path, "");
@@ -99,7 +99,7 @@ int CCstHandler_ProFile::CheckPair(size_t index, const std::string& feature, con
   const ProfileTrigger& trigger = triggers_[index];
   if (feature != trigger.feature || option != trigger.option) return 0;
   const ProfilePair& pair = index == 0 ? kMonitorProfile : kInputImageProfile;
-  if (readSelection_ && !CurrentOptionIs(data_, pair.selection, "FileName")) return 0;
+  if (readSelection_ && !IsFeatureCurrentOption(data_, pair.selection, "FileName")) return 0;
   const std::u16string path = ReadPath(data_, pair.path);
   if (path.empty()) return 0;
   const int code = CheckProfile(data_, pair.path, path);
@@ -136,7 +136,7 @@ bool CCstHandler_ProFile::ChangeOption(int r1, int r2, const std::string& featur
 }
 
 LRESULT CDlgProFileSettings::OnSetActive(CMsgInfo* record) {
-  if (CurrentOptionIs(data_, "ProFileSettings", "ICCFile")) {
+  if (IsFeatureCurrentOption(data_, "ProFileSettings", "ICCFile")) {
     const HWND owner = GetWindow() ? GetParent(GetWindow()) : nullptr;
     for (const ProfilePair* pair : {&kMonitorProfile, &kInputImageProfile})
       DropBadProfile(data_, owner ? owner : GetWindow(), *pair);
@@ -180,7 +180,7 @@ std::u16string CComboBox_ProFile::FileTitle() {
   return ProfileFileTitle(ReadPath(data_, PairOfSelection(GetFeatureName()).path));
 }
 
-bool CComboBox_ProFile::FileNameIsCurrent() { return CurrentOptionIs(data_, GetFeatureName().c_str(), "FileName"); }
+bool CComboBox_ProFile::FileNameIsCurrent() { return IsFeatureCurrentOption(data_, GetFeatureName().c_str(), "FileName"); }
 
 void CComboBox_ProFile::ApplyChangeFlags(unsigned flags, bool indexChanged) {
   if (!info_) return;

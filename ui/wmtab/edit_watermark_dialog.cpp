@@ -3,6 +3,7 @@
 #include "constraint/message/message.h"
 #include "constraint/message/numbered.h"
 #include "constraint/message/numbered_more.h"
+#include "description/query/feature_queries.h"
 #include "description/query/model_queries.h"
 #include "msg_info.h"
 #include "velwin/dialog.h"
@@ -15,11 +16,6 @@ std::u16string TextOf(IDataMgr* data, const char* feature) {
   std::u16string text;
   if (data->GetOptionW(feature, &text) != S_OK) text.clear();
   return text;
-}
-
-bool OptionIs(IDataMgr* data, const char* feature, const char* option) {
-  std::string value;
-  return data->GetOption(feature, &value) == S_OK && value == option;
 }
 
 void FocusItem(HWND window, int item) {
@@ -38,7 +34,7 @@ CDlgEditWatermark::CDlgEditWatermark(CSystemUIInfo* context, IDataMgr* data, std
 CDlgEditWatermark::~CDlgEditWatermark() { data_->SetOption("IsOpenWatermarkDialog", "False"); }
 
 LRESULT CDlgEditWatermark::OnInitDialog(CMsgInfo* record) {
-  if (OptionIs(data_, "IsNewWatermark", "True")) {
+  if (IsFeatureCurrentOption(data_, "IsNewWatermark", "True")) {
     list_->Select(data_, std::u16string());
     data_->SetOptionW("wmText", WatermarkString(data_, kTextNewWatermarkText));
     data_->SetOptionW("wmName", WatermarkString(data_, kTextNewWatermarkName));
@@ -62,7 +58,7 @@ bool CDlgEditWatermark::CheckName(HWND window, const std::u16string& name) {
     FocusItem(window, kItemWatermarkName);
     return false;
   };
-  if (OptionIs(data_, "IsNewWatermark", "False")) {
+  if (IsFeatureCurrentOption(data_, "IsNewWatermark", "False")) {
     // A rename would add a watermark to a full list.
     if (full && !list_->IsUserDefined(name) && !name.empty()) {
       limit();
@@ -106,7 +102,7 @@ LRESULT CDlgEditWatermark::OnOK(CMsgInfo* record) {
   if (!ValidateOnApply(record)) return 0;
   const std::u16string name = TextOf(data_, "wmName");
   if (!CheckName(window, name)) return 0;
-  if (OptionIs(data_, "wmType", "Bitmap") && TextOf(data_, "wmBitmap").empty()) {
+  if (IsFeatureCurrentOption(data_, "wmType", "Bitmap") && TextOf(data_, "wmBitmap").empty()) {
     CCstMessage_80(data_, WatermarkStringModule(data_), window).Show();
     FocusItem(window, kItemWatermarkBitmap);
     return 0;
@@ -116,8 +112,8 @@ LRESULT CDlgEditWatermark::OnOK(CMsgInfo* record) {
   CCstMessageCreator creator(data_, WatermarkStringModule(data_), window);
   data_->ApplyOptionWith("Watermark", "None", data_->GetCstHandler(), &creator);
   // A bitmap watermark is never transparent in PostScript.
-  if (OptionIs(data_, "PDLKind", "PS") && OptionIs(data_, "WatermarkOptions", "Transparency") &&
-      OptionIs(data_, "wmType", "Bitmap"))
+  if (IsFeatureCurrentOption(data_, "PDLKind", "PS") && IsFeatureCurrentOption(data_, "WatermarkOptions", "Transparency") &&
+      IsFeatureCurrentOption(data_, "wmType", "Bitmap"))
     data_->SetOption("WatermarkOptions", "Background");
   data_->SetOption("IsOpenWatermarkDialog", "False");
   InitWatermarkPreviewSettings(data_);
@@ -127,7 +123,7 @@ LRESULT CDlgEditWatermark::OnOK(CMsgInfo* record) {
 int CButton_DefaultWatermark::RestoreDefault() {
   const std::u16string name = TextOf(data_, "wmName");
   const std::u16string old = TextOf(data_, "wmOldName");
-  if (list_->IsPredefined(old) && OptionIs(data_, "IsNewWatermark", "False")) {
+  if (list_->IsPredefined(old) && IsFeatureCurrentOption(data_, "IsNewWatermark", "False")) {
     list_->Select(data_, old);
   } else {
     list_->Select(data_, std::u16string());
