@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "description/query/feature_queries.h"
 #include "devmode_part.h"
 #include "storage/handler/devmode_handler.h"
 #include "storage/modify/modify_devmode.h"
@@ -54,10 +55,6 @@ std::vector<BYTE> BuildJobDevmode(velctl::PrinterSession& session, const velctl:
 
 void RequireFaxJob(velctl::PrinterSession& session) {
   Qvpf::CDataMgr& data = session.Data();
-  auto reads = [&](const char* feature, const char* option) {
-    std::string value;
-    return data.GetOption(feature, &value) == S_OK && value == option;
-  };
   std::string type;
   data.GetOption("JobType", &type);
   if (type != "Fax")
@@ -65,7 +62,8 @@ void RequireFaxJob(velctl::PrinterSession& session) {
                           ": give JobType=Fax; nothing was printed");
   // The driver's own rule: a fax job needs the fax unit or the kit that
   // stands for it.
-  if (!reads("FaxModule", "True") && !reads("Tolkit2", "True"))
+  if (!Qvpf::IsFeatureCurrentOption(&data, "FaxModule", "True") &&
+      !Qvpf::IsFeatureCurrentOption(&data, "Tolkit2", "True"))
     throw velctl::Failure("the printer has no fax unit (FaxModule is not True), so the driver would print the fax "
                           "job as a plain one; nothing was printed");
 }
