@@ -8,8 +8,20 @@
 #include <stdexcept>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VEL_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEL_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef VEL_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "description/dxd/image/dxd_image.h"
 #include "description/dxd/reader/dxd_tree.h"
+#include "velwin/gdi.h"
 #include "velwin/paths.h"
 #include "velwin/spooler.h"
 #include "velwin/sysroot.h"
@@ -20,6 +32,22 @@ namespace {
 
 std::filesystem::path g_root;
 HANDLE g_printer = nullptr;
+
+int CALLBACK StopAtFirstFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM) { return 0; }
+
+// Loads the font configuration before the runs, as a machine that answers
+// many calls has it loaded. Fontconfig loses a few nodes while it parses its
+// files, once a process; its library has no frame pointers, so no
+// suppression can name the leak: the loading is left out of the leak check.
+void LoadFontConfiguration() {
+#ifdef VEL_LEAK_CHECKED
+  const __lsan::ScopedDisabler fontconfigLoading;
+#endif
+  if (HDC screen = GetDC(nullptr)) {
+    EnumFontFamiliesW(screen, nullptr, StopAtFirstFace, 0);
+    ReleaseDC(nullptr, screen);
+  }
+}
 
 void Stage(const std::u16string& name) {
   const auto path = velwin::HostPath(u"C:\\Windows\\System32\\spool\\drivers\\x64\\" + name);
@@ -41,6 +69,7 @@ std::filesystem::path MakeRoot(const char* name) {
   Check(mkdtemp(folder.data()) != nullptr, "no temporary folder");
   g_root = folder;
   velwin::SetSystemRoot(g_root);
+  LoadFontConfiguration();
   std::atexit([] {
     if (g_printer) ClosePrinter(g_printer);
     g_printer = nullptr;

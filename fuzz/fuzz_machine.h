@@ -11,7 +11,8 @@
 
 namespace velfuzz {
 
-// Makes a temporary system root named after the target and selects it.
+// Makes a temporary system root named after the target and selects it, with
+// the font configuration loaded.
 std::filesystem::path MakeRoot(const char* name);
 
 // Installs a driver and the printer "P" on it; an open handle with full
