@@ -54,7 +54,10 @@ int32_t DecodeJob(std::span<const uint8_t> job, const std::string& name, const s
   const JobParts parts = SplitJob(job, name);
   if (parts.language == "PCLXL") return DecodePclXl(job.subspan(parts.ticketBytes), name, folder);
   if (parts.language != "RQTM") throw InputError(name, 0, "cannot decode a job in " + parts.language);
-  const std::optional<bool> colour = parts.colour ? parts.colour : mode;
+  std::optional<bool> colour = parts.colour ? parts.colour : mode;
+  // A job whose pages each name their colour format needs no mode: a
+  // colour job's header has no RENDERMODE line, its pages say it.
+  if (!colour && EveryPageNamesItsColour(parts.stream)) colour = true;
   if (!colour)
     throw InputError(name, 0, "the job header names no colour mode (RENDERMODE): give --mode colour or --mode gray");
   // The production sink as the RQTM render module sets it up: ALLA2 in five

@@ -13,7 +13,8 @@ namespace velprint {
 inline constexpr size_t kMaxJobBytes = size_t{1} << 30;
 
 // Decodes a job's pages into DIR/page-N.png: RQTM pages with the production
-// sink's set-up for the colour mode (the header's, else `mode`), PCL XL
+// sink's set-up for the colour mode (the header's, else `mode`; pages that
+// name their colour format need neither), PCL XL
 // pages by the PCL XL reader of the tests (with each downloaded TrueType
 // font it rebuilt as DIR/font-N.ttf and the glyphs sent in
 // DIR/font-N.glyphs); the number of pages. Throws

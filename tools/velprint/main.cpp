@@ -276,7 +276,8 @@ const velcli::Command kCommands[] = {
     {.name = "decode", .synopsis = "DIR (PRINTER JOB | --file FILE) [--mode colour|gray]",
      .summary = "decode a spooled job (or a job's bytes in FILE) into DIR/page-N.png: the job ticket,\n"
                 "PJL header and trailer are split off, and the RQTM pages decoded with the production\n"
-                "sink's set-up for the header's colour mode (RENDERMODE; --mode when it names none);\n"
+                "sink's set-up for the header's colour mode (RENDERMODE; where it names none, the\n"
+                "colour format each page names, else --mode);\n"
                 "PCL XL pages are read by the tests' PCL XL reader and drawn at the session's resolution,\n"
                 "each downloaded TrueType font rebuilt into DIR/font-N.ttf with its glyphs in font-N.glyphs",
      .options = kDecodeOptions, .min_args = 1, .max_args = 3, .run = Decode, .host_path_arg = 0},

@@ -430,8 +430,10 @@ TEST_F(FirstPrintedJob, BitmapsAndRasterOperationsPrintInTheirColours) {
   std::string out;
   const DWORD job = Print(ShellQuoted(script), "OutputColor=Color", &out);
   ASSERT_NE(job, 0u) << out;
+  // A colour job's header names no RENDERMODE; its pages name their
+  // colour format, so the decode needs no --mode.
   const ToolRun decode = RunTool(Machine() + Bin() + "velprint decode " + ShellQuoted(root() / "bitmaps") +
-                                 " Corvus " + std::to_string(job) + " --mode colour");
+                                 " Corvus " + std::to_string(job));
   ASSERT_EQ(decode.exit_code, 0) << decode.out;
   struct Probe {
     const char* what;

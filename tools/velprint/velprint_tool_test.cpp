@@ -421,7 +421,6 @@ TEST_F(VelprintDecode, DecodesAJobFileWithATicketAndRefusesWhatItCannot) {
   const std::string body = bytes.substr(stream, bytes.rfind("\x1b%-12345X@PJL EOJ") - stream);
   const Case kCases[] = {
       {"pclxl.job", 1, "the stream ends before EndSession"},
-      {"nomode.job", 1, "the job header names no colour mode (RENDERMODE): give --mode colour or --mode gray"},
       {"cut.job", 1, "cut.job: the job has no trailer"},
       {"raw.job", 1, "raw.job: the job does not start with a PJL header"},
       {"damaged.job", 1, "damaged.job: the command stream does not check"},
@@ -436,10 +435,13 @@ TEST_F(VelprintDecode, DecodesAJobFileWithATicketAndRefusesWhatItCannot) {
     EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.out;
     EXPECT_TRUE(Has(run.out, c.output)) << c.args << "\n" << run.out;
   }
-  // The colour mode given where the header names none.
-  const ToolRun given = Tool("decode " + ShellQuoted(root() / "m") + " --mode colour --file " + ShellQuoted(root() / "nomode.job"));
-  EXPECT_EQ(given.exit_code, 0) << given.out;
-  EXPECT_TRUE(fs::exists(root() / "m" / "page-1.png"));
+  // Where the header names no colour mode, each page's colour format
+  // decides; a mode given does not override it.
+  for (const char* mode : {"", " --mode gray"}) {
+    const ToolRun given = Tool("decode " + ShellQuoted(root() / "m") + mode + " --file " + ShellQuoted(root() / "nomode.job"));
+    EXPECT_EQ(given.exit_code, 0) << mode << "\n" << given.out;
+    EXPECT_EQ(Look(root() / "m" / "page-1.png"), "(856, 1100) RGB (255, 0, 0) (255, 255, 255)\n") << mode;
+  }
 }
 
 // A PCL XL job: a one-inch page at 300 units per inch with a red box

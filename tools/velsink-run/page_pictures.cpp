@@ -112,3 +112,10 @@ std::string WriteStreamPages(const std::string& prefix, std::span<const uint8_t>
   return {};
 }
 
+bool EveryPageNamesItsColour(std::span<const uint8_t> stream) {
+  const sif_validate::Job job = sif_validate::Parse(stream, sif_validate::Shape::kProduction);
+  if (!job.ok() || job.pages.empty()) return false;
+  for (const sif_validate::Page& page : job.pages)
+    if (page.alla2 && page.Number(0x9D, 0, 0x100) == 0x100) return false;
+  return true;
+}

@@ -13,3 +13,7 @@
 // written. Empty when every page was written, else what failed.
 std::string WriteStreamPages(const std::string& prefix, std::span<const uint8_t> stream, const SinkSetup& setup,
                              int32_t* pages = nullptr);
+
+// Whether the stream checks and each of its ALLA2 pages names its colour
+// format (attribute 0x9D), so that no page falls back on a set-up's kind.
+bool EveryPageNamesItsColour(std::span<const uint8_t> stream);
