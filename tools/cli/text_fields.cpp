@@ -21,6 +21,22 @@ size_t SequenceAt(std::string_view text, size_t i) {
   return IsValidUtf8(text.substr(i, n)) ? n : 0;
 }
 
+// Length of the character at text[i] when it is shown as itself; 0 for the
+// bytes shown as a byte escape (control characters, invalid UTF-8).
+size_t PlainSequenceAt(std::string_view text, size_t i) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  return (c < 0x20 || c == 0x7F) ? 0 : SequenceAt(text, i);
+}
+
+// Whether a backslash before text[i] would read as the start of an escape.
+bool StartsAnEscape(std::string_view text, size_t i) {
+  if (i >= text.size()) return false;
+  switch (text[i]) {
+    case 't': case 'n': case 'r': case 'x': case '\\': return true;
+    default: return PlainSequenceAt(text, i) == 0;
+  }
+}
+
 }  // namespace
 
 std::string Escaped(std::string_view text) {
@@ -33,10 +49,13 @@ std::string Escaped(std::string_view text) {
       case '\t': out += "\\t"; ++i; continue;
       case '\n': out += "\\n"; ++i; continue;
       case '\r': out += "\\r"; ++i; continue;
-      case '\\': out += "\\\\"; ++i; continue;
+      case '\\':
+        out += StartsAnEscape(text, i + 1) ? "\\\\" : "\\";
+        ++i;
+        continue;
       default: break;
     }
-    const size_t n = (c < 0x20 || c == 0x7F) ? 0 : SequenceAt(text, i);
+    const size_t n = PlainSequenceAt(text, i);
     if (n == 0) {
       out += "\\x";
       out += kDigits[c >> 4];

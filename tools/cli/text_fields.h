@@ -10,7 +10,9 @@ bool IsValidUtf8(std::string_view text);
 // A field of a listing on one line: tab, CR and LF and the other control
 // characters become escapes (\t, \r, \n, \xHH), as do the bytes of invalid
 // UTF-8, so that tab-separated and line-based output stays whole. A
-// backslash is doubled, so that every escape reads back one way.
+// backslash is doubled only where what follows it could read as an escape
+// (t, n, r, x, a backslash, or a byte shown escaped), so that every escape
+// reads back one way and a path reads as a path: C:\Windows\\x64.
 std::string Escaped(std::string_view text);
 
 // A JSON string literal of the text, quotes included. Bytes that are not

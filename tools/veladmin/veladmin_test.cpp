@@ -67,7 +67,7 @@ TEST_F(VelAdmin, InstallsAndListsAPrinterWithItsDriverFiles) {
   // backslashes doubled as in every listed field.
   auto show = Tool("printer show 'Office MFP'");
   EXPECT_EQ(show.exit_code, 0) << show.out;
-  EXPECT_NE(show.out.find("\n  file:   C:\\\\Windows\\\\System32\\\\spool\\\\drivers\\\\x64\\\\3\\\\strings.dxd\n"),
+  EXPECT_NE(show.out.find("\n  file:   C:\\Windows\\System32\\spool\\drivers\\\\x64\\3\\strings.dxd\n"),
             std::string::npos)
       << show.out;
   EXPECT_NE(show.out.find("\n  data:   "), std::string::npos) << show.out;
@@ -173,8 +173,8 @@ TEST_F(VelAdmin, JobListingsReadBackOneWay) {
     const char* listed;
   };
   const Case cases[] = {
-      {"C:\\\\Temp\\\\new", "\tC:\\\\Temp\\\\new\t"},
-      {"C:\\\\Temp\\tnew", "\tC:\\\\Temp\\tnew\t"},
+      {"C:\\\\Temp\\\\new", "\tC:\\Temp\\\\new\t"},
+      {"C:\\\\Temp\\tnew", "\tC:\\Temp\\tnew\t"},
       {"line\\none", "\tline\\none\t"},
   };
   for (const Case& c : cases) {
@@ -264,7 +264,7 @@ TEST_F(VelAdmin, HelpStandsAloneAndOptionsBelongToTheirCommand) {
   const auto add = Tool("driver add D --driver " + File("drv.so") + " --ui " + File("ui.so") + " --data " +
                         File("model.dxd") + " --help " + File("h.hlp"));
   EXPECT_EQ(add.exit_code, 0) << add.out;
-  EXPECT_NE(Tool("driver list").out.find("\n  help:   C:\\\\Windows\\\\System32\\\\spool\\\\drivers\\\\x64\\\\3\\\\h.hlp\n"),
+  EXPECT_NE(Tool("driver list").out.find("\n  help:   C:\\Windows\\System32\\spool\\drivers\\\\x64\\3\\h.hlp\n"),
             std::string::npos);
 }
 
@@ -482,8 +482,8 @@ TEST_F(VelAdmin, EmulatedUsbPrintersAreAddedListedAndRemoved) {
   velwin::SetMachineSetting("usb.sysfs_root", (root() / "no-sysfs").string());
   auto added = Tool("usb add --port 3 'vid_0550&pid_0040#A1' 'MFG:Vel;MDL:Corvus C40;'");
   ASSERT_EQ(added.exit_code, 0) << added.out;
-  // Listings write a backslash as two.
-  EXPECT_EQ(added.out, "USB003 \\\\\\\\?\\\\usb#vid_0550&pid_0040#A1#{28d78fad-5a12-11d1-ae5b-0000f803a8c2}\n");
+  // A backslash is doubled where what follows could read as an escape.
+  EXPECT_EQ(added.out, "USB003 \\\\\\?\\usb#vid_0550&pid_0040#A1#{28d78fad-5a12-11d1-ae5b-0000f803a8c2}\n");
   ASSERT_EQ(Tool("usb add --service other 'vid_0550&pid_0041#B2' 'MDL:X;'").exit_code, 0);
 
   // What the device-interface calls see is what the tool stored.

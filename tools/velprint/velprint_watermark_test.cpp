@@ -425,7 +425,7 @@ TEST_F(PrintedBitmapMarks, AnUnreadableBitmapIsRefusedWhenAdded) {
   for (const Case& k : cases) {
     const ToolRun run = AddWatermark("Bad", k.file);
     EXPECT_EQ(run.exit_code, 1) << k.file;
-    EXPECT_NE(run.out.find(std::string("not saved: the bitmap file ") + "C:\\\\" + k.file + " " + k.why),
+    EXPECT_NE(run.out.find(std::string("not saved: the bitmap file ") + "C:\\" + k.file + " " + k.why),
               std::string::npos)
         << run.out;
   }
