@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/text_fields.h"
 #include "description/textcheck/check_string_code.h"
 #include "printer_session.h"
+#include "specialpages/summary_parser.h"
 #include "storage/modify/modify_devmode.h"
 #include "velwin/msgbox.h"
 #include "velwin/utf.h"
@@ -119,8 +121,48 @@ std::map<std::string, std::string> CurrentOptions(Qvpf::CDataMgr& data) {
   return options;
 }
 
+namespace {
+
+// The special-pages summary, a binary setting shown as hexadecimal text of
+// some 16,000 digits, read as its entries: "front-cover, insert 3 (1 sheet),
+// exception 5-9". Null when the text is not a summary the parser reads.
+std::optional<std::string> DescribedSummary(const std::string& hex) {
+  if (hex.size() % 2 != 0) return std::nullopt;
+  std::vector<BYTE> bytes(hex.size() / 2);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char* at = hex.data() + 2 * i;
+    if (std::from_chars(at, at + 2, bytes[i], 16).ptr != at + 2) return std::nullopt;
+  }
+  Qvpf::SummaryEntryList list;
+  const DWORD count = Qvpf::ParseSpecialPagesSummary(&list, bytes.data(), static_cast<DWORD>(bytes.size()));
+  if (count == 0) {
+    // An empty list parses to nothing as a damaged one does: told apart by
+    // its end mark right after the header.
+    if (bytes.size() > 4 && bytes[4] == Qvpf::kSummaryEnd) return "no special pages";
+    return std::nullopt;
+  }
+  std::string text;
+  for (const Qvpf::SummaryEntry* e = list.Next(); e && e->type != Qvpf::kSummaryEnd; e = list.Next()) {
+    if (!text.empty()) text += ", ";
+    switch (e->type) {
+      case Qvpf::kSummaryFrontCover: text += "front-cover"; break;
+      case Qvpf::kSummaryBackCover: text += "back-cover"; break;
+      case Qvpf::kSummaryInsert:
+        text += "insert " + (e->page == 0 ? std::string("before the first page") : std::to_string(e->page)) + " (" +
+                std::to_string(e->quantity) + (e->quantity == 1 ? " sheet)" : " sheets)");
+        break;
+      default: text += "exception " + std::to_string(e->fromPage) + "-" + std::to_string(e->toPage);
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string Shown(Qvpf::CDataMgr& data, const std::string& feature, const std::string& value) {
   if (!value.empty() && FirstValue(data, feature, "*Security:") == "Encrypt") return "(set, kept encrypted)";
+  if (feature == Qvpf::kSpecialPagesSummaryFeature)
+    if (const auto described = DescribedSummary(value)) return *described;
   return velcli::Escaped(value);
 }
 

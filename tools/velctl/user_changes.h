@@ -30,7 +30,8 @@ void CheckNames(Qvpf::CDataMgr& data, const Changes& pairs);
 // Each feature with its current option.
 std::map<std::string, std::string> CurrentOptions(Qvpf::CDataMgr& data);
 // A feature's value as the tool shows it: a value the description keeps
-// encrypted ("*Security: Encrypt", passcodes and passwords) is never shown.
+// encrypted ("*Security: Encrypt", passcodes and passwords) is never shown;
+// the special-pages summary is shown as its entries.
 std::string Shown(Qvpf::CDataMgr& data, const std::string& feature, const std::string& value);
 // "  NAME: BEFORE -> AFTER" for every option that changed.
 void PrintDifferences(Qvpf::CDataMgr& data, const std::map<std::string, std::string>& before,

@@ -35,6 +35,11 @@ TEST_F(VelctlPages, SpecialPagesAreAddedListedAndRemoved) {
   EXPECT_TRUE(Has(run.out, "4 exception 5-9: ")) << run.out;
   EXPECT_TRUE(Has(run.out, "5 insert 7: ")) << run.out;
   EXPECT_TRUE(Has(run.out, "duplex DuplexShortEdge")) << run.out;
+  // The features' listing shows the summary as its entries, not as the
+  // setting's 16,000 hexadecimal digits.
+  EXPECT_TRUE(Has(Tool("features Corvus").out,
+                  "\nSpecialPagesSummary = front-cover, insert 3 (1 sheet), insert 4 (1 sheet), exception 5-9, "
+                  "insert 7 (1 sheet)\n"));
   run = Tool("specialpages Corvus remove 2 3");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   run = Tool("specialpages Corvus list");
@@ -42,6 +47,7 @@ TEST_F(VelctlPages, SpecialPagesAreAddedListedAndRemoved) {
   run = Tool("specialpages Corvus remove all");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_EQ(Tool("specialpages Corvus list").out, "no special pages\n");
+  EXPECT_TRUE(Has(Tool("features Corvus").out, "\nSpecialPagesSummary = no special pages\n"));
 }
 
 TEST_F(VelctlPages, SpecialPagesRefuseWhatTheDialogsRefuse) {
