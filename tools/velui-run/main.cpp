@@ -147,8 +147,12 @@ int Run(const Invocation& in, bool document) {
     std::fprintf(stderr, "velui-run: script %s\n", driver.Error().c_str());
     return velcli::kFailed;
   }
-  if (driver.StepsLeft() > 0)
-    std::printf("%zu step(s) after the sheet closed were not worked\n", driver.StepsLeft());
+  // Steps the closed sheet could not take are a script that did not run
+  // as written.
+  if (driver.StepsLeft() > 0) {
+    std::fprintf(stderr, "velui-run: script: %zu step(s) after the sheet closed were not worked\n", driver.StepsLeft());
+    return velcli::kFailed;
+  }
   return velcli::kOk;
 }
 

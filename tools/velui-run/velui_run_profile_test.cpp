@@ -58,7 +58,7 @@ TEST_F(VeluiRunProfile, MonitorProfileBrowsedAndAccepted) {
   const std::string stored = Features();
   EXPECT_TRUE(Has(stored, "\nProFileSettings = ICCFile\n")) << stored;
   EXPECT_TRUE(Has(stored, "\nProfileMonitor = FileName\n")) << stored;
-  EXPECT_TRUE(Has(stored, R"(MonitorICCSetting = C:\\Profiles\\monitor.icc)")) << stored;
+  EXPECT_TRUE(Has(stored, R"(MonitorICCSetting = C:\Profiles\monitor.icc)")) << stored;
   ExpectPicture("profile_page");
 
   const auto reset = Sheet("tab 10\nclick 24033\nok\n");

@@ -306,6 +306,8 @@ TEST_F(VeluiRun, FailuresAreNamed) {
            Case{"document Corvus " + Script("select 1140 Poster\n") + out, 1,
                 "script line 1: control 1140 has no item \"Poster\""},
            Case{"document Corvus " + Script("tab 12\n") + out, 1, "script line 1: no tab 12"},
+           Case{"document Corvus " + Script("ok\nselect 1140 Secure Print\nok\n") + out, 1,
+                "script: 2 step(s) after the sheet closed were not worked"},
            Case{"document Corvus", 2, "document"},
            // A binary file as the script: refused by its line, its bytes not echoed.
            Case{"document Corvus " + Script("ok\n\x7F" "ELF\x02\x01 x\n") + out, 1,
