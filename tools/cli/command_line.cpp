@@ -122,6 +122,11 @@ class Parser {
         *at = i;
         return;
       }
+      // A command's help, wherever it stands among the command's words.
+      if (!leading_only && !options_ended && (word == "--help" || word == "-h") && !FindOption(options, word)) {
+        into->help_ = true;
+        continue;
+      }
       const bool looks_like_option = !options_ended && word.size() > 1 && word[0] == '-' &&
                                      (word[1] == '-' || FindOption(options, word) != nullptr);
       if (!looks_like_option) {
@@ -167,6 +172,7 @@ class Parser {
   }
 
   static void SetPath(Invocation* into, std::string path) { into->path_ = std::move(path); }
+  static bool HelpAsked(const Invocation& in) { return in.help_; }
 };
 
 bool IsSingleCommand(const Tool& tool) { return tool.commands.size() == 1 && tool.commands.front().name.empty(); }
@@ -190,6 +196,12 @@ Parsed ParseSingle(const Tool& tool, const std::vector<std::string>& words) {
   parsed.command = &command;
   size_t from = 0;
   Parser::Take(command.options, words, &from, false, &parsed.invocation);
+  if (Parser::HelpAsked(parsed.invocation)) {
+    parsed.help = true;
+    parsed.help_text = HelpText(tool);
+    parsed.command = nullptr;
+    return parsed;
+  }
   const auto& args = parsed.invocation.Args();
   for (size_t i = 0; i < args.size(); ++i)
     if (static_cast<int>(i) != command.host_path_arg) CheckUtf8(args[i]);
@@ -254,6 +266,12 @@ Parsed Parse(const Tool& tool, const std::vector<std::string>& words) {
   const std::vector<std::string> tail(rest.begin() + static_cast<long>(next), rest.end());
   size_t from = 0;
   Parser::Take(command->options, tail, &from, false, &parsed.invocation);
+  if (Parser::HelpAsked(parsed.invocation)) {
+    parsed.help = true;
+    parsed.help_text = HelpText(tool, command, path);
+    parsed.command = nullptr;
+    return parsed;
+  }
   const auto& args = parsed.invocation.Args();
   for (size_t i = 0; i < args.size(); ++i)
     if (static_cast<int>(i) != command->host_path_arg) CheckUtf8(args[i]);

@@ -4,8 +4,9 @@
 // A tool is a table of commands; a command either runs or holds a table of
 // its own (veladmin printer add). Options are parsed for the command that
 // takes them, so a word is an option only where that command knows it:
-// "--help FILE" is the help-file option of "driver add", and "-h", "--help"
-// or "help" ask for help only where they stand alone.
+// "-h" or "--help" anywhere among a command's words asks for that command's
+// help (unless it is the value of an option: "--comment --help"); "help"
+// asks for it where it stands alone or first ("help printer add").
 #include <functional>
 #include <map>
 #include <optional>
@@ -61,6 +62,7 @@ class Invocation {
 
  private:
   friend class Parser;
+  bool help_ = false;  // -h or --help stood among the words
   std::string path_;
   std::vector<std::string> args_;
   std::map<std::string, std::vector<std::string>, std::less<>> values_;

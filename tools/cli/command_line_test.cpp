@@ -5,7 +5,7 @@
 namespace velcli {
 namespace {
 
-const Option kAddOptions[] = {{"--driver", "DRIVER"}, {"--help", "FILE"}, {"--file", "FILE", true}, {"--force", ""}};
+const Option kAddOptions[] = {{"--driver", "DRIVER"}, {"--help-file", "FILE"}, {"--file", "FILE", true}, {"--force", ""}};
 const Option kOutOption[] = {{"--out", "FILE", false, true},
                              {.name = "--save", .value = "copy|named NAME", .value_with_name = "named"}};
 const Command kPrinter[] = {
@@ -31,14 +31,13 @@ std::string Error(const std::vector<std::string>& words) {
 }
 
 TEST(CommandLine, OptionsBelongToTheirCommand) {
-  // "--help FILE" is an option of printer add, not a request for help.
-  Parsed p = Parse(kTool, {"--root", "/r", "printer", "add", "X", "--help", "h.hlp", "--file=a", "--file", "b",
+  Parsed p = Parse(kTool, {"--root", "/r", "printer", "add", "X", "--help-file", "h.hlp", "--file=a", "--file", "b",
                            "--force", "--driver", "D"});
   ASSERT_FALSE(p.help);
   EXPECT_EQ(p.global.Value("--root"), "/r");
   EXPECT_EQ(p.invocation.Path(), "printer add");
   EXPECT_EQ(p.invocation.Args(), std::vector<std::string>{"X"});
-  EXPECT_EQ(p.invocation.Value("--help"), "h.hlp");
+  EXPECT_EQ(p.invocation.Value("--help-file"), "h.hlp");
   EXPECT_EQ(p.invocation.Values("--file"), (std::vector<std::string>{"a", "b"}));
   EXPECT_TRUE(p.invocation.Has("--force"));
   // A value may look like an option; "--" ends the options.
@@ -56,7 +55,7 @@ TEST(CommandLine, OptionsBelongToTheirCommand) {
   EXPECT_EQ(Error({"printer", "dump", "X", "--save", "named"}), "--save named needs a name");
 }
 
-TEST(CommandLine, HelpOnlyWhereItStandsAlone) {
+TEST(CommandLine, HelpAnywhereAmongACommandsWords) {
   const struct {
     std::vector<std::string> words;
     const char* first_line;
@@ -73,6 +72,10 @@ TEST(CommandLine, HelpOnlyWhereItStandsAlone) {
       {{"help", "printer"}, "usage: t printer COMMAND ..."},
       {{"help", "printer", "add"}, "usage: t printer add NAME --driver DRIVER"},
       {{"--root", "/r", "help", "submit"}, "usage: t submit PRINTER FILE"},
+      // Anywhere among a command's words, before its arguments are counted.
+      {{"printer", "add", "X", "--driver", "D", "--help"}, "usage: t printer add NAME --driver DRIVER"},
+      {{"printer", "add", "-h", "X", "Y", "Z"}, "usage: t printer add NAME --driver DRIVER"},
+      {{"submit", "P", "--help"}, "usage: t submit PRINTER FILE"},
   };
   for (const auto& c : cases) {
     const Parsed p = Parse(kTool, c.words);
@@ -82,8 +85,15 @@ TEST(CommandLine, HelpOnlyWhereItStandsAlone) {
   const std::string all = Parse(kTool, {"--help"}).help_text;
   EXPECT_NE(all.find("  printer dump NAME [--out FILE]\n"), std::string::npos) << all;
   EXPECT_NE(all.find("  submit PRINTER FILE\n"), std::string::npos) << all;
-  // "help" after a command that runs is an argument.
+  // "help" after a command that runs is an argument; --help as an option's
+  // value or after "--" is that value or argument.
   EXPECT_EQ(Parse(kTool, {"printer", "add", "help"}).invocation.Args(), std::vector<std::string>{"help"});
+  Parsed p = Parse(kTool, {"printer", "add", "X", "--driver", "--help"});
+  EXPECT_FALSE(p.help);
+  EXPECT_EQ(p.invocation.Value("--driver"), "--help");
+  p = Parse(kTool, {"printer", "add", "--", "--help"});
+  EXPECT_FALSE(p.help);
+  EXPECT_EQ(p.invocation.Args(), std::vector<std::string>{"--help"});
 }
 
 TEST(CommandLine, WrongLinesAreUsageErrors) {
@@ -116,8 +126,8 @@ TEST(CommandLine, WrongLinesAreUsageErrors) {
 }
 
 
-// A tool that is one command: no command word, its options anywhere, and
-// help only where it stands alone.
+// A tool that is one command: no command word, its options and its help
+// anywhere.
 TEST(CommandLine, ToolOfOneCommand) {
   const Option options[] = {{"--output", "FILE", false, true},
                             {"--temp", "FOLDER"},
@@ -133,9 +143,10 @@ TEST(CommandLine, ToolOfOneCommand) {
   p = Parse(tool, {"--dump", "0", "a.pgm", "s.gfx", "--dump=2", "b.pgm"});
   EXPECT_EQ(p.invocation.Values("--dump"), (std::vector<std::string>{"0", "a.pgm", "2", "b.pgm"}));
   EXPECT_EQ(p.invocation.Args(), std::vector<std::string>{"s.gfx"});
-  for (const char* help : {"help", "-h", "--help"}) {
-    p = Parse(tool, {help});
-    EXPECT_TRUE(p.help) << help;
+  for (const std::vector<std::string>& help : std::vector<std::vector<std::string>>{
+           {"help"}, {"-h"}, {"--help"}, {"s.gfx", "--temp", "T", "--help"}}) {
+    p = Parse(tool, help);
+    EXPECT_TRUE(p.help) << help.back();
     EXPECT_EQ(p.help_text, "usage: g [--output FILE] SCRIPT\nruns a script\nexit codes: 0\n--version shows the version.\n");
   }
   const struct {

@@ -26,7 +26,7 @@ int Add(const Invocation& in) {
   const auto driver = in.Value("--driver");
   const auto ui = in.Value("--ui");
   const auto data = in.Value("--data");
-  const auto help = in.Value("--help");
+  const auto help = in.Value("--help-file");
   if (!driver || !ui || !data) throw UsageError("driver add needs --driver, --ui and --data");
 
   const std::u16string name = W(name_text);
@@ -82,13 +82,13 @@ int Remove(const Invocation& in) {
 }
 
 const velcli::Option kAddOptions[] = {
-    {"--driver", "FILE"}, {"--ui", "FILE"}, {"--data", "FILE"}, {"--help", "FILE"}, {"--file", "FILE", true},
+    {"--driver", "FILE"}, {"--ui", "FILE"}, {"--data", "FILE"}, {"--help-file", "FILE"}, {"--file", "FILE", true},
     {"--kernel-mode"},
 };
 
 const velcli::Command kCommands[] = {
     {.name = "add",
-     .synopsis = "NAME --driver FILE --ui FILE --data FILE [--help FILE] [--file FILE]... [--kernel-mode]",
+     .synopsis = "NAME --driver FILE --ui FILE --data FILE [--help-file FILE] [--file FILE]... [--kernel-mode]",
      .summary = "install a driver: its rendering and UI modules, description file, help file and\n"
                 "the other files it depends on (copied into the driver folder); --kernel-mode installs\n"
                 "it as a kernel-mode driver of older systems (version 2, its own folder)",

@@ -237,7 +237,7 @@ TEST_F(VelAdmin, AJobWhoseWriterWasKilledIsIncomplete) {
   EXPECT_EQ(Tool("job clean 'Office MFP'").out, "0 incomplete jobs removed\n");
 }
 
-TEST_F(VelAdmin, HelpStandsAloneAndOptionsBelongToTheirCommand) {
+TEST_F(VelAdmin, HelpAnywhereAndOptionsBelongToTheirCommand) {
   struct Case {
     std::string args;
     std::string text;  // in the output
@@ -253,6 +253,7 @@ TEST_F(VelAdmin, HelpStandsAloneAndOptionsBelongToTheirCommand) {
       {"setting --help", "\n  user.name              name of the user (default user)\n"},
       {"help job dump", "usage: veladmin job dump PRINTER ID [--out FILE]\n"},
       {"help printer", "usage: veladmin printer COMMAND ...\n"},
+      {"job dump 'Office MFP' 3 --help", "usage: veladmin job dump PRINTER ID [--out FILE]\n"},
       {"--version", "veladmin 0."},
   };
   for (const auto& c : cases) {
@@ -260,9 +261,9 @@ TEST_F(VelAdmin, HelpStandsAloneAndOptionsBelongToTheirCommand) {
     EXPECT_EQ(run.exit_code, 0) << c.args;
     EXPECT_NE(run.out.find(c.text), std::string::npos) << c.args << "\n" << run.out;
   }
-  // --help FILE is driver add's help file, not a request for help.
+  // The driver's help file is named by --help-file.
   const auto add = Tool("driver add D --driver " + File("drv.so") + " --ui " + File("ui.so") + " --data " +
-                        File("model.dxd") + " --help " + File("h.hlp"));
+                        File("model.dxd") + " --help-file " + File("h.hlp"));
   EXPECT_EQ(add.exit_code, 0) << add.out;
   EXPECT_NE(Tool("driver list").out.find("\n  help:   C:\\Windows\\System32\\spool\\drivers\\\\x64\\3\\h.hlp\n"),
             std::string::npos);
