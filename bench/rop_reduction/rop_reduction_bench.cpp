@@ -72,7 +72,7 @@ std::map<bool, std::vector<double>> g_seconds;
 void BM_Page(benchmark::State& state) {
   const bool literal = state.range(0) != 0;
   static const fs::path scripts[2] = {Script(false), Script(true)};
-  const std::string command = "VEL_SYSROOT='" + Folder().string() + "' '" + Program() + "' --output 'C:\\Out\\" +
+  const std::string command = "VEL_SYSROOT='" + Folder().string() + "' '" + Program() + "' --out 'C:\\Out\\" +
                               (literal ? "literal" : "reduced") + ".pdf' '" + scripts[literal].string() +
                               "' > /dev/null";
   double seconds = 0;

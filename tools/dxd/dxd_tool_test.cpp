@@ -39,7 +39,7 @@ TEST_F(DxdTool, PrintsTheMergedTreeAsDescriptionTextThatReadsBack) {
 }
 
 TEST_F(DxdTool, CompilesDumpsAndReadsCompiledFiles) {
-  const ToolRun compile = Tool("compile -o " + Temp("model.dxdb") + " " + Data("model.dxd"));
+  const ToolRun compile = Tool("compile --out " + Temp("model.dxdb") + " " + Data("model.dxd"));
   ASSERT_EQ(compile.exit_code, 0) << compile.out;
   EXPECT_NE(compile.out.find("nodes"), std::string::npos);
 
@@ -226,7 +226,7 @@ TEST_F(DxdTool, ClearMessagesHelpAndCheckedOutput) {
       {"layout " + model + " --set Nope=Bogus", 1, "dxd: no feature Nope\n"},
       {"layout " + model + " --set Duplex=Bogus", 1, "dxd: feature Duplex has no option Bogus\n"},
       {"layout " + model + " --set Duplex=Long", 0, "DOCPROP\nDEVPROP\n"},
-      {"compile -o /dev/full " + model, 1, "dxd: cannot write /dev/full: No space left on device\n"},
+      {"compile --out /dev/full " + model, 1, "dxd: cannot write /dev/full: No space left on device\n"},
       {"string " + model + " --id 70000", 2, "dxd: a string id must be a whole number from 0 to 65535"},
       {"tree \"$(printf 'bad\\377.dxd')\"", 2, "dxd: not valid UTF-8: bad\\xff.dxd\n"},
       {"--root '' features --printer P", 2, "dxd: --root needs a folder"},

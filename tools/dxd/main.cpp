@@ -174,8 +174,8 @@ int Tree(const Invocation& in) {
 }
 
 int Compile(const Invocation& in) {
-  const auto out = in.Value("-o");
-  if (!out) throw Usage("compile needs -o OUT");
+  const auto out = in.Value("--out");
+  if (!out) throw Usage("compile needs --out IMAGE");
   const DxdImage image = CompileDxdImage(*ReadFiles(in.Args()));
   DWORD size = 0;
   SerializeDxdImage(image, nullptr, &size);
@@ -381,7 +381,7 @@ int Layout(const Invocation& in) {
   return kOk;
 }
 
-const velcli::Option kCompileOptions[] = {{"-o", "OUT", false, true}};
+const velcli::Option kCompileOptions[] = {{"--out", "IMAGE", false, true}};
 const velcli::Option kPrinterOption[] = {{"--printer", "NAME"}};
 const velcli::Option kLookupOptions[] = {
     {"--printer", "NAME"}, {"--feature", "NAME"}, {"--option", "NAME"}, {"--keyword", "KEYWORD"}};
@@ -391,7 +391,7 @@ const velcli::Option kLayoutOptions[] = {{"--printer", "NAME"}, {"--item", "NAME
 const velcli::Command kCommands[] = {
     {.name = "tree", .synopsis = "FILE...", .summary = "read the files and print the merged tree", .min_args = 1,
      .max_args = velcli::kAnyNumber, .run = Tree},
-    {.name = "compile", .synopsis = "-o OUT FILE...", .summary = "write the compiled image of the files",
+    {.name = "compile", .synopsis = "--out IMAGE FILE...", .summary = "write the compiled image of the files",
      .options = kCompileOptions, .min_args = 1, .max_args = velcli::kAnyNumber, .run = Compile},
     {.name = "image", .synopsis = "FILE", .summary = "dump a compiled image", .min_args = 1, .max_args = 1,
      .run = Image},

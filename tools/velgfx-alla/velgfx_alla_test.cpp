@@ -22,7 +22,7 @@ class EncodedPage : public velwin::testing::SysRootTest {
  protected:
   std::string bin = velwin::testing::BinDir().string() + "/";
   ToolRun Render(const std::string& script, const std::string& file) {
-    return RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output 'C:\\Out\\" + file + "' " +
+    return RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --out 'C:\\Out\\" + file + "' " +
                    ShellQuoted(script));
   }
   static std::string Sample(const std::string& name) { return std::string(VEL_SAMPLES) + "/gfx/" + name; }

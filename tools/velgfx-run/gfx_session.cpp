@@ -110,7 +110,7 @@ int Session::Bind() {
   module_ = LoadLibraryW(options_.library.c_str());
   if (!module_) {
     std::fprintf(stderr, "velgfx-run: cannot load %s (error %u)\n", velwin::ToUtf8(options_.library).c_str(), GetLastError());
-    return kBinding;
+    return kFailed;
   }
   std::vector<std::string> missing;
   for (std::string_view name : kRqFunctionNames) {
@@ -121,7 +121,7 @@ int Session::Bind() {
       missing.push_back(n);
   }
   for (const std::string& name : missing) std::fprintf(out_, "missing: %s\n", name.c_str());
-  return missing.empty() ? kOk : kBinding;
+  return missing.empty() ? kOk : kFailed;
 }
 
 bool Session::StartSpooledJob() {
@@ -172,7 +172,7 @@ int Session::RunCall(const Call& call, const std::string& name) {
     if (status != kOk) return status;
   } catch (const CallError& e) {
     Report(name, call.line, e.message);
-    return kUsage;
+    return kFailed;
   }
   const bool expected = call.expectNull ? is_null : !is_null && result == call.expect.value_or(0);
   if (call.name == "RQ_Initialize")
@@ -183,7 +183,7 @@ int Session::RunCall(const Call& call, const std::string& name) {
     const std::string wanted = call.expectNull ? "null" : std::to_string(call.expect.value_or(0));
     const std::string got = is_null ? "null" : call.name == "RQ_Initialize" ? "a handle" : std::to_string(result);
     Report(name, call.line, call.name + " answered " + got + ", not the expected " + wanted);
-    return kUnexpected;
+    return kFailed;
   }
   if (!is_null && result == 0) {
     if (call.name == "RQ_StartPage") openPage_ = call.line;
@@ -199,11 +199,11 @@ int Session::RunCall(const Call& call, const std::string& name) {
 int Session::CheckEnded(const std::string& name) {
   if (openPage_) {
     Report(name, openPage_, "the page started here is never ended (no RQ_EndPage)");
-    return kUsage;
+    return kFailed;
   }
   if (openJob_) {
     Report(name, openJob_, "the job started here is never ended (no RQ_EndJob)");
-    return kUsage;
+    return kFailed;
   }
   return kOk;
 }
@@ -213,7 +213,7 @@ int Session::Run(ScriptStream& script, const std::string& name) {
     if (const int status = RunCall(call, name); status != kOk) return status;
   if (!script.Error().empty()) {
     Report(name, script.ErrorLine(), script.Error());
-    return kUsage;
+    return kFailed;
   }
   if (const int status = CheckEnded(name); status != kOk) return status;
   EndSpooledJob(true);
@@ -348,7 +348,7 @@ int Session::Initialize(const CallArgs& args, const std::string&, long long*, bo
   output_ = RQ_OutputParam{};
   output_.size = sizeof output_;
   if (!options_.printer.empty()) {
-    if (!StartSpooledJob()) return kUsage;
+    if (!StartSpooledJob()) return kFailed;
     SetField(output_.libraryPath, "velspool.dll");
     output_.outputHandle = reinterpret_cast<uintptr_t>(printer_);
   } else if (!options_.outputFile.empty()) {

@@ -19,14 +19,16 @@ class CallArgs;
 
 struct Options {
   std::u16string library = u"velgfx.dll";
-  std::string outputFile;   // --output
+  std::string outputFile;   // --out
   std::string pagePrefix;   // --pages
   std::u16string printer;   // --printer
   std::string resource;     // --resource (default: libvelres.so beside the host)
   std::string tempFolder = "C:\\Windows\\Temp\\";
 };
 
-enum ExitCode { kOk = 0, kUnexpected = 1, kUsage = 2, kBinding = 3 };
+// The tools' exit codes: a script that does not run as written, a missing
+// library or function and an unexpected result are all failures.
+enum ExitCode { kOk = 0, kFailed = 1 };
 
 class Session {
  public:
@@ -35,7 +37,7 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Loads the library and binds every RQ_* function; kBinding (with the
+  // Loads the library and binds every RQ_* function; kFailed (with the
   // missing names reported) when one is missing.
   int Bind();
   // Runs the calls as they are read and stops at the first unexpected

@@ -17,7 +17,7 @@
 namespace {
 
 const velcli::Option kOptions[] = {
-    {.name = "--output", .value = "FILE", .host_path = true},
+    {.name = "--out", .value = "FILE", .host_path = true},
     {.name = "--pages", .value = "PREFIX", .host_path = true},
     {"--printer", "NAME"},
     {"--library", "NAME"},
@@ -27,14 +27,14 @@ const velcli::Option kOptions[] = {
 
 int RunScript(const velcli::Invocation& in) {
   velgfx::run::Options options;
-  options.outputFile = in.Value("--output").value_or("");
+  options.outputFile = in.Value("--out").value_or("");
   options.pagePrefix = in.Value("--pages").value_or("");
   options.printer = velwin::ToUtf16(in.Value("--printer").value_or(""));
   if (auto library = in.Value("--library")) options.library = velwin::ToUtf16(*library);
   options.resource = in.Value("--resource").value_or("");
   if (auto temp = in.Value("--temp")) options.tempFolder = *temp;
-  const int targets = in.Has("--output") + in.Has("--pages") + in.Has("--printer");
-  if (targets != 1) throw velcli::UsageError("exactly one of --output, --pages and --printer");
+  const int targets = in.Has("--out") + in.Has("--pages") + in.Has("--printer");
+  if (targets != 1) throw velcli::UsageError("exactly one of --out, --pages and --printer");
   if (in.Has("--printer")) velcli::RequireMachine();
   const std::string& path = in.Arg(0);
   std::error_code ec;
@@ -49,10 +49,10 @@ int RunScript(const velcli::Invocation& in) {
   if (!options.outputFile.empty()) {
     output = velwin::HostPath(velwin::ToUtf16(options.outputFile));
     if (std::filesystem::is_directory(output, ec))
-      throw velcli::UsageError("--output " + options.outputFile + " is a folder, not a file");
+      throw velcli::UsageError("--out " + options.outputFile + " is a folder, not a file");
     const std::filesystem::path folder = output.has_parent_path() ? output.parent_path() : ".";
     if (!std::filesystem::is_directory(folder, ec))
-      throw velcli::Failure("--output " + options.outputFile + ": its folder " + folder.string() + " does not exist");
+      throw velcli::Failure("--out " + options.outputFile + ": its folder " + folder.string() + " does not exist");
     existed = std::filesystem::exists(output, ec);
   }
   int result = velgfx::run::kOk;
@@ -69,9 +69,9 @@ int RunScript(const velcli::Invocation& in) {
 }
 
 const velcli::Command kCommand[] = {
-    {.synopsis = "[--output FILE | --pages PREFIX | --printer NAME] [--library NAME] [--resource PATH]\n"
+    {.synopsis = "[--out FILE | --pages PREFIX | --printer NAME] [--library NAME] [--resource PATH]\n"
                  "       [--temp FOLDER] SCRIPT",
-     .summary = "  --output FILE      write the job into FILE (a Windows or host path)\n"
+     .summary = "  --out FILE         write the job into FILE (a Windows or host path)\n"
                 "  --pages PREFIX     one file per page: PREFIX pageN.bin, or PREFIX pageN-<plane file> with plane files\n"
                 "  --printer NAME     spool the job on a printer of the emulated machine, through velspool\n"
                 "  --library NAME     the graphics library to load (default velgfx.dll)\n"
@@ -89,8 +89,8 @@ const velcli::Command kCommand[] = {
 const velcli::Tool kTool{
     .name = "velgfx-run",
     .commands = kCommand,
-    .notes = "Exit codes: 0 as expected, 1 an unexpected result, 2 a bad script or arguments, 3 the library\n"
-             "or one of its functions missing.",
+    .notes = "Exit codes: 0 as expected, 1 an unexpected result, a script that does not run as written or\n"
+             "the library or one of its functions missing, 2 the command line is wrong.",
 };
 
 }  // namespace

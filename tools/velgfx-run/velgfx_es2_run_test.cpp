@@ -33,7 +33,7 @@ class CodedPage : public velwin::testing::SysRootTest {
   std::vector<uint8_t> Run(const std::string& sample, const std::string& name) {
     fs::create_directories(root() / "c" / "Out");
     const std::string bin = velwin::testing::BinDir().string() + "/";
-    const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output 'C:\\Out\\" +
+    const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --out 'C:\\Out\\" +
                                 name + "' " + std::string(VEL_SAMPLES) + "/gfx/" + sample);
     EXPECT_EQ(run.exit_code, 0) << run.out;
     return Load(root() / "c" / "Out" / name);

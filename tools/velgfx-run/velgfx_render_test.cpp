@@ -31,7 +31,7 @@ class RenderedPage : public velwin::testing::SysRootTest {};
 TEST_F(RenderedPage, RectanglesSampleBecomesACheckedPdfWithTheRectanglesInPlace) {
   fs::create_directories(root() / "c" / "Out");
   const std::string bin = velwin::testing::BinDir().string() + "/";
-  const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output 'C:\\Out\\r.pdf' " +
+  const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --out 'C:\\Out\\r.pdf' " +
                               std::string(VEL_SAMPLES) + "/gfx/rectangles.gfx");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   const fs::path pdf = root() / "c" / "Out" / "r.pdf";
@@ -91,7 +91,7 @@ TEST_F(RenderedPage, RectanglesSampleBecomesACheckedPdfWithTheRectanglesInPlace)
 TEST_F(RenderedPage, ShapesSampleDrawsEveryShapeInItsPlace) {
   fs::create_directories(root() / "c" / "Out");
   const std::string bin = velwin::testing::BinDir().string() + "/";
-  const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output 'C:\\Out\\s.pdf' " +
+  const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --out 'C:\\Out\\s.pdf' " +
                               std::string(VEL_SAMPLES) + "/gfx/shapes.gfx");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   const fs::path pdf = root() / "c" / "Out" / "s.pdf";
@@ -136,7 +136,7 @@ TEST_F(RenderedPage, BrushesSampleMatchesAnIndependentDrawing) {
   fs::create_directories(root() / "c" / "Out");
   const std::string bin = velwin::testing::BinDir().string() + "/";
   const std::string samples = std::string(VEL_SAMPLES) + "/gfx/";
-  const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output 'C:\\Out\\b.pdf' " +
+  const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --out 'C:\\Out\\b.pdf' " +
                               samples + "brushes.gfx");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   const fs::path pdf = root() / "c" / "Out" / "b.pdf";
@@ -162,8 +162,8 @@ TEST_F(RenderedPage, APlaneFormatMustBeFourNumbers) {
     const fs::path script = root() / "format.gfx";
     std::ofstream(script) << "RQ_Initialize seta=\"" << format << "\"\n";
     const ToolRun run =
-        RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output x.pdf " + ShellQuoted(script));
-    EXPECT_EQ(run.exit_code, 2) << format << ": " << run.out;
+        RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --out x.pdf " + ShellQuoted(script));
+    EXPECT_EQ(run.exit_code, 1) << format << ": " << run.out;
     EXPECT_NE(run.out.find("format.gfx:1: seta must be four numbers: mode,bytes,extra,order"), std::string::npos)
         << format << ": " << run.out;
   }
@@ -222,7 +222,7 @@ TEST_F(RenderedPage, RopRunsPaintTheSamePixelsReducedAndLiteral) {
   auto render = [&](const std::string& text, const std::string& name) {
     const fs::path script = root() / (name + ".gfx");
     std::ofstream(script) << text;
-    const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output 'C:\\Out\\" +
+    const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --out 'C:\\Out\\" +
                                 name + ".pdf' " + ShellQuoted(script));
     EXPECT_EQ(run.exit_code, 0) << name << ": " << run.out;
     const ToolRun ppm = RunTool("pdftoppm -r 100 " + ShellQuoted(root() / "c" / "Out" / (name + ".pdf")) + " " +
@@ -296,7 +296,7 @@ TEST_F(RenderedPage, SamplesMatchTheirIndependentDrawings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     const std::string name = c.script;
-    const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output 'C:\\Out\\" +
+    const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --out 'C:\\Out\\" +
                                 name + ".pdf' " + samples + name + ".gfx");
     ASSERT_EQ(run.exit_code, 0) << run.out;
     const fs::path pdf = root() / "c" / "Out" / (name + ".pdf");
@@ -337,7 +337,7 @@ TEST_F(RenderedPage, SamplesMatchTheirIndependentDrawings) {
 TEST_F(RenderedPage, EnlargedImagesAreSmoothedWhenAsked) {
   fs::create_directories(root() / "c" / "Out");
   const std::string bin = velwin::testing::BinDir().string() + "/";
-  const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output 'C:\\Out\\s.pdf' " +
+  const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --out 'C:\\Out\\s.pdf' " +
                               std::string(VEL_SAMPLES) + "/gfx/smoothing.gfx");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   const fs::path pdf = root() / "c" / "Out" / "s.pdf";

@@ -48,7 +48,7 @@ class VelgfxRun : public velwin::testing::SysRootTest {
 
 TEST_F(VelgfxRun, WritesTheJobIntoAFile) {
   fs::create_directories(root() / "c" / "Out");
-  const ToolRun run = Run("--library velgfxrec.dll --output 'C:\\Out\\job.rqtm'");
+  const ToolRun run = Run("--library velgfxrec.dll --out 'C:\\Out\\job.rqtm'");
   std::string expected = kHeader;
   for (int page = 1; page <= 2; ++page)
     for (int plane = 0; plane < 5; ++plane) expected += PlaneBytes(page, plane);
@@ -122,14 +122,14 @@ TEST_F(VelgfxRun, SpoolsTheJobThroughTheSpoolWriter) {
 
 TEST_F(VelgfxRun, ExpectedRefusalsPassAndUnexpectedResultsFail) {
   fs::create_directories(root() / "c" / "Out");
-  const ToolRun checks = Run("--library velgfxrec.dll --output 'C:\\Out\\c.bin'", "checks.gfx");
+  const ToolRun checks = Run("--library velgfxrec.dll --out 'C:\\Out\\c.bin'", "checks.gfx");
   EXPECT_EQ(checks.exit_code, 0) << checks.out;
   EXPECT_TRUE(Has(checks.out, "RQ_StartJob -> -1\nRQ_StartJob -> 0\n")) << checks.out;
 
   // The job sample goes through the production sink: the job header blob,
   // the device command stream from its job header "A" to its job end "B",
   // then the trailer blob.
-  const ToolRun real = Run("--output 'C:\\Out\\r.bin'");
+  const ToolRun real = Run("--out 'C:\\Out\\r.bin'");
   EXPECT_EQ(real.exit_code, 0) << real.out;
   std::ifstream in(root() / "c" / "Out" / "r.bin", std::ios::binary);
   const std::string job((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -142,12 +142,12 @@ TEST_F(VelgfxRun, ExpectedRefusalsPassAndUnexpectedResultsFail) {
 }
 
 TEST_F(VelgfxRun, ReportsMissingFunctionsAndBadArguments) {
-  const ToolRun missing = Run("--library velres.dll --output x.bin");
-  EXPECT_EQ(missing.exit_code, 3);
+  const ToolRun missing = Run("--library velres.dll --out x.bin");
+  EXPECT_EQ(missing.exit_code, 1);
   EXPECT_TRUE(Has(missing.out, "missing: RQ_GetMemSize\n")) << missing.out;
   EXPECT_TRUE(Has(missing.out, "missing: RQ_GetFontRegister\n")) << missing.out;
-  EXPECT_EQ(Run("--output a --printer b").exit_code, 2);
-  EXPECT_EQ(Run("--library nothing.dll --output a").exit_code, 3);
+  EXPECT_EQ(Run("--out a --printer b").exit_code, 2);
+  EXPECT_EQ(Run("--library nothing.dll --out a").exit_code, 1);
 }
 
 // The command line as the other tools take it, and errors of a script
@@ -166,36 +166,36 @@ TEST_F(VelgfxRun, CommandLineAndScriptErrors) {
       {"--help", "", 0, "usage: velgfx-run "},
       {"", "", 2, "velgfx-run: too few arguments\nusage: velgfx-run "},
       {"--bogus S", "", 2, "velgfx-run: unknown option --bogus\n"},
-      {"--output a --printer b S", "", 2, "velgfx-run: exactly one of --output, --pages and --printer\n"},
-      {"--output 'C:\\Out\\x.pdf' S", "RQ_StartJob 0 => -1\nRQ_StartPage width=\n", 2,
+      {"--out a --printer b S", "", 2, "velgfx-run: exactly one of --out, --pages and --printer\n"},
+      {"--out 'C:\\Out\\x.pdf' S", "RQ_StartJob 0 => -1\nRQ_StartPage width=\n", 1,
        "s.gfx:2: setting width has no value\n"},
-      {"--output 'C:\\Out\\x.pdf' S", "RQ_Nothing 1\n", 2, "s.gfx:1: unknown call RQ_Nothing\n"},
-      {"--output 'C:\\Out\\x.pdf' S", init + "RQ_SetLineWidth 2 3\n", 2,
+      {"--out 'C:\\Out\\x.pdf' S", "RQ_Nothing 1\n", 1, "s.gfx:1: unknown call RQ_Nothing\n"},
+      {"--out 'C:\\Out\\x.pdf' S", init + "RQ_SetLineWidth 2 3\n", 1,
        "s.gfx:4: RQ_SetLineWidth takes 1 value, not 2\n"},
-      {"--output 'C:\\Out\\x.pdf' S", init + "RQ_DrawRectangle 1 2 3\n", 2,
+      {"--out 'C:\\Out\\x.pdf' S", init + "RQ_DrawRectangle 1 2 3\n", 1,
        "s.gfx:4: RQ_DrawRectangle takes 5 values, not 3\n"},
-      {"--output 'C:\\Out\\x.pdf' S", init + "RQ_AddLinePath 1 2 3\n", 2,
+      {"--out 'C:\\Out\\x.pdf' S", init + "RQ_AddLinePath 1 2 3\n", 1,
        "s.gfx:4: RQ_AddLinePath takes its points as x y pairs\n"},
-      {"--output 'C:\\Out\\x.pdf' S", init + "RQ_DrawLine 40000 0 1 1\n", 2,
+      {"--out 'C:\\Out\\x.pdf' S", init + "RQ_DrawLine 40000 0 1 1\n", 1,
        "s.gfx:4: RQ_DrawLine: value 1 must be from -32768 to 32767, not 40000\n"},
-      {"--output 'C:\\Out\\x.pdf' S", init + "RQ_ShowPage => 9\n", 1,
+      {"--out 'C:\\Out\\x.pdf' S", init + "RQ_ShowPage => 9\n", 1,
        "s.gfx:4: RQ_ShowPage answered 0, not the expected 9\n"},
       // A value that is not a number is named as written.
-      {"--output 'C:\\Out\\x.pdf' S", init + "RQ_DrawRectangle 50 5o 250 250 1\n", 2,
+      {"--out 'C:\\Out\\x.pdf' S", init + "RQ_DrawRectangle 50 5o 250 250 1\n", 1,
        "s.gfx:4: RQ_DrawRectangle: value 2 must be a number, not \"5o\"\n"},
-      {"--output 'C:\\Out\\x.pdf' S", init + "RQ_StartPage colour=blue width=850 height=1100\n", 2,
+      {"--out 'C:\\Out\\x.pdf' S", init + "RQ_StartPage colour=blue width=850 height=1100\n", 1,
        "s.gfx:4: RQ_StartPage: colour must be a number, not \"blue\"\n"},
-      {"--output 'C:\\Out\\x.pdf' S", init + "RQ_StartPage width=-5\n", 2,
+      {"--out 'C:\\Out\\x.pdf' S", init + "RQ_StartPage width=-5\n", 1,
        "s.gfx:4: RQ_StartPage: width must be from 1 to 65535, not -5\n"},
-      {"--output 'C:\\Out\\x.pdf' S", init + "RQ_StartPage width=1000000000\n", 2,
+      {"--out 'C:\\Out\\x.pdf' S", init + "RQ_StartPage width=1000000000\n", 1,
        "s.gfx:4: RQ_StartPage: width must be from 1 to 65535, not 1000000000\n"},
-      {"--output 'C:\\Out' S", init, 2, "velgfx-run: --output C:\\Out is a folder, not a file\n"},
+      {"--out 'C:\\Out' S", init, 2, "velgfx-run: --out C:\\Out is a folder, not a file\n"},
       // A page never ended: no output file is left (checked below).
-      {"--output 'C:\\Out\\open.pdf' S", init + "RQ_SetDrawMode 2\n", 2,
+      {"--out 'C:\\Out\\open.pdf' S", init + "RQ_SetDrawMode 2\n", 1,
        "s.gfx:3: the page started here is never ended (no RQ_EndPage)\n"},
-      {"--output 'C:\\Out\\open.pdf' S", init + "RQ_EndPage 0\n", 2,
+      {"--out 'C:\\Out\\open.pdf' S", init + "RQ_EndPage 0\n", 1,
        "s.gfx:2: the job started here is never ended (no RQ_EndJob)\n"},
-      {"--output 'C:\\Nowhere\\x.pdf' S", init, 1, "velgfx-run: --output C:\\Nowhere\\x.pdf: its folder "},
+      {"--out 'C:\\Nowhere\\x.pdf' S", init, 1, "velgfx-run: --out C:\\Nowhere\\x.pdf: its folder "},
   };
   const std::string bin = velwin::testing::BinDir().string() + "/";
   for (const auto& c : cases) {
@@ -231,7 +231,7 @@ TEST_F(VelgfxRun, MemoryStaysFlatInTheNumberOfObjects) {
     const ToolRun run = velwin::testing::RunTool("ASAN_OPTIONS=\"$ASAN_OPTIONS:quarantine_size_mb=0\" VEL_SYSROOT='" +
                                                  root().string() + "' /usr/bin/time -o " +
                                                  velwin::testing::ShellQuoted(measured) + " -f '%M' " + bin +
-                                                 "velgfx-run --output 'C:\\Out\\m.pdf' " +
+                                                 "velgfx-run --out 'C:\\Out\\m.pdf' " +
                                                  velwin::testing::ShellQuoted(script) + " >/dev/null");
     EXPECT_EQ(run.exit_code, 0) << run.out;
     long kilobytes = 0;
@@ -274,7 +274,7 @@ TEST_F(VelgfxRun, DisplayListSizesAroundTheLimits) {
                           << (refused ? "" : "RQ_DrawRectangle 50 50 250 250 1\n")
                           << (refused ? "" : "RQ_ShowPage\nRQ_EndPage 0\nRQ_EndJob\nRQ_Finalize\n");
     const ToolRun run = velwin::testing::RunTool("VEL_SYSROOT='" + root().string() + "' " + bin +
-                                                 "velgfx-run --output 'C:\\Out\\dl.pdf' " + script.string());
+                                                 "velgfx-run --out 'C:\\Out\\dl.pdf' " + script.string());
     EXPECT_EQ(run.exit_code, 0) << run.out;
     EXPECT_TRUE(Has(run.out, c.expect)) << run.out;
   }

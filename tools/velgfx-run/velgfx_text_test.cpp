@@ -85,7 +85,7 @@ class TextSample : public velwin::testing::SysRootTest {
     fs::create_directories(root() / "c" / "Out");
     const std::string bin = velwin::testing::BinDir().string() + "/";
     const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin +
-                                "velgfx-run --output 'C:\\Out\\t.pdf' " + std::string(VEL_SAMPLES) + "/gfx/text.gfx");
+                                "velgfx-run --out 'C:\\Out\\t.pdf' " + std::string(VEL_SAMPLES) + "/gfx/text.gfx");
     EXPECT_EQ(run.exit_code, 0) << run.out;
     const fs::path pdf = root() / "c" / "Out" / "t.pdf";
     const ToolRun check = RunTool("qpdf --check " + ShellQuoted(pdf));

@@ -86,8 +86,8 @@ void WriteDevmode(const std::string& path, const std::vector<BYTE>& devmode) {
 
 int Devmode(const Invocation& in) {
   const velctl::Changes changes = velctl::ParseChanges({in.Args().begin() + 1, in.Args().end()});
-  const auto out = in.Value("--devmode-out");
-  if (!out) throw UsageError("devmode needs --devmode-out FILE");
+  const auto out = in.Value("--out");
+  if (!out) throw UsageError("devmode needs --out FILE");
   velctl::PrinterSession session(in.Arg(0));
   const std::vector<BYTE> devmode = velprint::BuildJobDevmode(session, changes);
   WriteDevmode(*out, devmode);
@@ -237,7 +237,7 @@ const velcli::Option kPrintOptions[] = {{.name = "--devmode", .value = "FILE", .
                                         {.name = "--ui-script", .value = "SCRIPT", .host_path = true},
                                         {.name = "--ui-out", .value = "DIR", .host_path = true},
                                         {.name = "--credentials", .value = "FILE", .host_path = true}};
-const velcli::Option kDevmodeOptions[] = {{.name = "--devmode-out", .value = "FILE", .host_path = true}};
+const velcli::Option kDevmodeOptions[] = {{.name = "--out", .value = "FILE", .host_path = true}};
 const velcli::Option kDecodeOptions[] = {{.name = "--file", .value = "FILE", .host_path = true},
                                          {"--mode", "colour|gray"}};
 
@@ -264,7 +264,7 @@ const velcli::Command kCommands[] = {
                 "AccountingSystem is UseTool is answered from --credentials FILE (user ID, password and\n"
                 "account ID one a line, or \"cancel\"; - for standard input; never on the command line)",
      .options = kPrintOptions, .min_args = 2, .max_args = velcli::kAnyNumber, .run = Print, .host_path_arg = 1},
-    {.name = "devmode", .synopsis = "PRINTER [FEATURE=OPTION...] --devmode-out FILE",
+    {.name = "devmode", .synopsis = "PRINTER [FEATURE=OPTION...] --out FILE",
      .summary = "make the job's DEVMODE as print does, write it to FILE and print its header and\n"
                 "the driver's values by name",
      .options = kDevmodeOptions, .min_args = 1, .max_args = velcli::kAnyNumber, .run = Devmode},

@@ -47,7 +47,7 @@ TEST_F(PrintedSpecialPages, ACoverAndAnInsertFromTheStoreReachTheJob) {
   // The job's settings: the list's first cover sets the cover options.
   run = Velctl("features Corvus");
   EXPECT_NE(run.out.find("\nCoverOptions = FrontOnly\n"), std::string::npos);
-  EXPECT_NE(run.out.find("\nSpecialPagesSummary = 02000000010e01"), std::string::npos)
+  EXPECT_NE(run.out.find("\nSpecialPagesSummary = front-cover, insert 2 (1 sheet)\n"), std::string::npos)
       << "two records, a front cover first";
 
   std::string out;

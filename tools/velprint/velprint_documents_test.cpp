@@ -187,7 +187,7 @@ TEST_F(DocumentJob, StartsFromADevmodeMadeEarlier) {
   Install();
   const std::string pdf = Pdf("doc.pdf", {0xFF0000});
   const std::string saved = ShellQuoted(root() / "duplex.devmode");
-  const ToolRun made = Velprint("devmode Corvus Duplex=DuplexLongEdge --devmode-out " + saved);
+  const ToolRun made = Velprint("devmode Corvus Duplex=DuplexLongEdge --out " + saved);
   ASSERT_EQ(made.exit_code, 0) << made.out;
   const ToolRun fromVelctl = RunTool(Machine() + Bin() + "velctl devmode Corvus --out " + ShellQuoted(root() / "ui.devmode"));
   ASSERT_EQ(fromVelctl.exit_code, 0) << fromVelctl.out;

@@ -67,7 +67,7 @@ TEST_F(VelprintTool, AnswersItsCommandLine) {
       {"paint x", 2, "paint"},
       {"print Corvus", 2, "print"},
       {"print Corvus doc.prn Duplex", 2, "a change is FEATURE=OPTION, not \"Duplex\""},
-      {"devmode Corvus", 2, "devmode needs --devmode-out FILE"},
+      {"devmode Corvus", 2, "devmode needs --out FILE"},
       {"decode out", 2, "decode needs PRINTER JOB (or --file FILE)"},
       {"decode out P 1 --file f", 2, "decode takes either PRINTER JOB or --file FILE"},
       {"decode out P x1", 2, "JOB is a job number, not \"x1\""},
@@ -128,25 +128,25 @@ TEST_F(VelprintTool, ChecksDocuments) {
 TEST_F(VelprintTool, MakesTheJobsDevmode) {
   InstallCorvus();
   const std::string out = ShellQuoted(root() / "job.devmode");
-  const ToolRun plain = Tool("devmode Corvus --devmode-out " + out);
+  const ToolRun plain = Tool("devmode Corvus --out " + out);
   ASSERT_EQ(plain.exit_code, 0) << plain.out;
   EXPECT_TRUE(Has(plain.out, "DEVMODE: ")) << plain.out;
   EXPECT_TRUE(Has(plain.out, "  MediaType = Plain\n")) << plain.out;
   EXPECT_TRUE(fs::file_size(root() / "job.devmode") > 220u);
 
   // The change made as a user makes it, and one it takes with it.
-  const ToolRun changed = Tool("devmode Corvus Duplex=DuplexLongEdge MediaType=Transparency --devmode-out " + out);
+  const ToolRun changed = Tool("devmode Corvus Duplex=DuplexLongEdge MediaType=Transparency --out " + out);
   ASSERT_EQ(changed.exit_code, 0) << changed.out;
   EXPECT_TRUE(Has(changed.out, "Duplex=DuplexLongEdge: applied\n  Duplex: None -> DuplexLongEdge\n")) << changed.out;
   EXPECT_TRUE(Has(changed.out, "MediaType=Transparency: applied\n  Duplex: DuplexLongEdge -> None\n")) << changed.out;
   EXPECT_TRUE(Has(changed.out, "  MediaType = Transparency\n")) << changed.out;
 
   const Case kRefusals[] = {
-      {"devmode Corvus MediaType=Transparency Duplex=DuplexShortEdge --devmode-out x", 1,
+      {"devmode Corvus MediaType=Transparency Duplex=DuplexShortEdge --out x", 1,
        "Duplex=DuplexShortEdge was refused; nothing was printed"},
-      {"devmode Corvus Colour=Blue --devmode-out x", 1, "no feature Colour"},
-      {"devmode Corvus Duplex=Sideways --devmode-out x", 1, "Duplex has no option Sideways"},
-      {"devmode Nobody --devmode-out x", 1, "no printer Nobody"},
+      {"devmode Corvus Colour=Blue --out x", 1, "no feature Colour"},
+      {"devmode Corvus Duplex=Sideways --out x", 1, "Duplex has no option Sideways"},
+      {"devmode Nobody --out x", 1, "no printer Nobody"},
   };
   for (const Case& c : kRefusals) {
     const ToolRun run = Tool(c.args);

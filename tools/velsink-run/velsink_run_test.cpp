@@ -175,7 +175,7 @@ namespace {
 TEST_F(VelsinkRun, TheRectanglesPageThroughTheProductionPath) {
   fs::create_directories(root() / "c" / "Out");
   const std::string bin = velwin::testing::BinDir().string() + "/";
-  auto run = RunTool("VEL_SYSROOT=" + ShellQuoted(root()) + " " + bin + "velgfx-run --output 'C:\\Out\\r.cmd' " +
+  auto run = RunTool("VEL_SYSROOT=" + ShellQuoted(root()) + " " + bin + "velgfx-run --out 'C:\\Out\\r.cmd' " +
                      ShellQuoted(fs::path(VEL_SAMPLES) / "gfx" / "rectangles_device.gfx"));
   ASSERT_EQ(run.exit_code, 0) << run.out;
   const Bytes stream = Load(root() / "c" / "Out" / "r.cmd");
