@@ -134,20 +134,34 @@ TEST_F(VeluiRunBidi, LinkWithoutAnAddressKeepsTheDialogOpen) {
 }
 
 // The status button starts the status program with the quoted printer
-// name and its update switch; the maker's logo opens the maker's site in
-// the browser.
-TEST_F(VeluiRunBidi, StatusButtonAndLogoStartTheirPrograms) {
+// name and its update switch; the maker's logo, on the tab and as the about
+// dialog's second logo, opens the maker's site in the browser. The logo
+// takes its picture's size (96 x 24).
+TEST_F(VeluiRunBidi, StatusButtonAndLogosStartTheirPrograms) {
   ASSERT_TRUE(velwin::testing::InstallCallStandIn(std::u16string(kDriverFolder) + u"velbidi.exe", record_));
   ASSERT_NO_FATAL_FAILURE(InstallBrowser());
   const ToolRun run = Sheet("tab 1\nsnap T003_status\nclick " + std::to_string(kStatusButton) + "\nclick " +
-                            std::to_string(kLogo) + " 4 4\nok\n");
+                            std::to_string(kLogo) + " 4 4\ntab 8\nclick 1012\nclick 3808 4 4\nok\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
-  const auto calls = Calls(2);
-  ASSERT_EQ(calls.size(), 2u) << SnapLine("T003_status", kLogo) << SnapLine("T003_status", kLink) << Read("journal.txt");
+  const auto calls = Calls(3);
+  ASSERT_EQ(calls.size(), 3u) << Read("journal.txt");
   EXPECT_EQ(calls[0].args, (std::vector<std::string>{calls[0].args[0], "Corvus", "-u"}));
   EXPECT_TRUE(calls[0].args[0].ends_with("velbidi.exe")) << calls[0].args[0];
-  EXPECT_EQ(calls[1].args, (std::vector<std::string>{calls[1].args[0], "https://www.example.com/vel/"}));
+  for (size_t k : {1u, 2u})
+    EXPECT_EQ(calls[k].args, (std::vector<std::string>{calls[k].args[0], "https://www.example.com/vel/"})) << k;
   ExpectPicture("T003_status");
+  EXPECT_TRUE(Has(SnapLine("T003_status", kLogo), ")-(348,355)")) << SnapLine("T003_status", kLogo);
+}
+
+// Without the status program in the driver's folder the button starts
+// nothing and says nothing.
+TEST_F(VeluiRunBidi, AMissingStatusProgramStartsNothing) {
+  // The stand-in elsewhere: a start of anything would leave a record.
+  ASSERT_TRUE(velwin::testing::InstallCallStandIn(u"C:\\Programs\\other.exe", record_));
+  const ToolRun run = Sheet("tab 1\nclick " + std::to_string(kStatusButton) + "\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_FALSE(Has(Read("journal.txt"), "message box")) << Read("journal.txt");
+  EXPECT_FALSE(std::filesystem::exists(record_));
 }
 
 // The link picture stays hidden until a tick of its timer reads the status
@@ -166,17 +180,24 @@ TEST_F(VeluiRunBidi, LinkPictureFollowsTheStatusProgram) {
       {"link down", true, 0, false},
       {"polling off", false, 1, false},
   };
+  ASSERT_TRUE(velwin::testing::InstallCallStandIn(std::u16string(kDriverFolder) + u"velbidi.exe", record_));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(Tool(std::string("set Corvus --save device BiDirectionalCommunication=") + (c.linkOn ? "On" : "Off"))
                   .exit_code,
               0);
     ASSERT_NO_FATAL_FAILURE(SetBidiLink(c.value));
-    const ToolRun run = Sheet("tab 1\nsnap before\nwait 5000\nsnap after\ncancel\n");
+    // A click on the shown picture starts the status program as its button
+    // does.
+    const std::string click = c.shown ? "click " + std::to_string(kLink) + " 2 2\n" : "";
+    const ToolRun run = Sheet("tab 1\nsnap before\nwait 5000\nsnap after\n" + click + "cancel\n");
     ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
     EXPECT_FALSE(Has(SnapLine("before", kLink), "visible")) << SnapLine("before", kLink);
-    EXPECT_EQ(Has(SnapLine("after", kLink), "visible"), c.shown) << SnapLine("after", kLink);
+    EXPECT_EQ(Has(SnapLine("after", kLink), " visible enabled"), c.shown) << SnapLine("after", kLink);
   }
+  const auto calls = Calls(1);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].args, (std::vector<std::string>{calls[0].args[0], "Corvus", "-u"}));
 }
 
 }  // namespace
