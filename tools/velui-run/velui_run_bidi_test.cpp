@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,16 +41,8 @@ class VeluiRunBidi : public velui_run_test::SampleSheetFixture {
   void OnNetworkPort() {
     ASSERT_EQ(Admin("printer remove Corvus"), 0);
     ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port IP_127.0.0.1"), 0);
-    static std::unique_ptr<pmc_test::PrinterAgent> agent;
-    if (!agent) {
-      agent = std::make_unique<pmc_test::PrinterAgent>();
-      std::string why;
-      if (!agent->Start(std::string(VEL_QUERY_TESTDATA) + "/corvus_small.txt", &why)) {
-        agent.reset();
-        FAIL() << why;
-      }
-    }
-    agent->UseAsDevice();
+    std::string why;
+    ASSERT_NE(pmc_test::DeviceAgent(std::string(VEL_QUERY_TESTDATA) + "/corvus_small.txt", &why), nullptr) << why;
   }
   std::string Features() { return Tool("features Corvus").out; }
   // The radio button's line of a snapshot says whether it is checked.
