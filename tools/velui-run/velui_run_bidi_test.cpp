@@ -99,12 +99,28 @@ TEST_F(VeluiRunBidi, GetPrinterInformationWritesTheInstalledOptions) {
     EXPECT_TRUE(Has(features, line)) << line << features;
 }
 
-// Switching the link on asks the printer at once without the wizard; on a
-// port without an address that fails and leaves the address empty, so OK
-// asks (message 120): its OK keeps the link on, its Cancel turns it off,
-// and the dialog stays open either way. The dialog's Cancel puts the
-// sheet's settings back.
+// Switching the link on asks the printer on the port's address at once,
+// without the wizard: the answer is shown and OK closes the dialog; the
+// printer's address and link are kept (read in a new process).
+TEST_F(VeluiRunBidi, SwitchingOnAsksThePrinter) {
+  ASSERT_NO_FATAL_FAILURE(OnNetworkPort());
+  const ToolRun run = Sheet(std::string(kOpenSetup) + "click 30096\nawait 60000\nsnap switched\nok\nok\n", "device");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_TRUE(Has(SnapLine("switched", kResult), "The printer's information was read.")) << Read("switched.txt");
+  EXPECT_TRUE(Checked("switched", kOn)) << Read("switched.txt");
+  EXPECT_FALSE(Has(Read("journal.txt"), "the printer's address is not known")) << Read("journal.txt");
+  const std::string features = Features();
+  for (const char* line : {"\nNetworkAddress = 127.0.0.1\n", "\nGetTrayInfomation = On\n"})
+    EXPECT_TRUE(Has(features, line)) << line << features;
+}
+
+// Switching the link on clears the address before it asks the printer; on
+// a port without an address the query fails and the address stays empty,
+// so OK asks (message 120): its OK keeps the link on, its Cancel turns it
+// off, and the dialog stays open either way. The dialog's Cancel puts the
+// sheet's settings back, the address the printer had included.
 TEST_F(VeluiRunBidi, LinkWithoutAnAddressKeepsTheDialogOpen) {
+  ASSERT_EQ(Tool("set Corvus --save device NetworkAddress=192.0.2.9").exit_code, 0);
   struct Case {
     const char* answer;
     int checked;
@@ -120,7 +136,7 @@ TEST_F(VeluiRunBidi, LinkWithoutAnAddressKeepsTheDialogOpen) {
     EXPECT_TRUE(Checked("stays", c.checked)) << Read("stays.txt");
     const std::string features = Features();
     EXPECT_TRUE(Has(features, "\nGetTrayInfomation = Off\n")) << features;
-    EXPECT_TRUE(Has(features, "\nNetworkAddress = \n")) << features;
+    EXPECT_TRUE(Has(features, "\nNetworkAddress = 192.0.2.9\n")) << features;
   }
 }
 
