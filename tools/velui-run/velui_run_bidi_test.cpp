@@ -147,7 +147,7 @@ TEST_F(VeluiRunBidi, LinkWithoutAnAddressKeepsTheDialogOpen) {
 TEST_F(VeluiRunBidi, StatusButtonAndLogosStartTheirPrograms) {
   ASSERT_TRUE(velwin::testing::InstallCallStandIn(std::u16string(kDriverFolder) + u"velbidi.exe", record_));
   ASSERT_NO_FATAL_FAILURE(InstallBrowser());
-  const ToolRun run = Sheet("tab 1\nsnap T003_status\nclick " + std::to_string(kStatusButton) + "\nclick " +
+  const ToolRun run = Sheet("tab 1\nsnap T003\nclick " + std::to_string(kStatusButton) + "\nclick " +
                             std::to_string(kLogo) + " 4 4\ntab 8\nclick 1012\nclick 3808 4 4\nok\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
   const auto calls = Calls(3);
@@ -156,8 +156,8 @@ TEST_F(VeluiRunBidi, StatusButtonAndLogosStartTheirPrograms) {
   EXPECT_TRUE(calls[0].args[0].ends_with("velbidi.exe")) << calls[0].args[0];
   for (size_t k : {1u, 2u})
     EXPECT_EQ(calls[k].args, (std::vector<std::string>{calls[k].args[0], "https://www.example.com/vel/"})) << k;
-  ExpectPicture("T003_status");
-  EXPECT_TRUE(Has(SnapLine("T003_status", kLogo), ")-(348,355)")) << SnapLine("T003_status", kLogo);
+  ExpectPicture("T003");
+  EXPECT_TRUE(Has(SnapLine("T003", kLogo), ")-(348,355)")) << SnapLine("T003", kLogo);
 }
 
 // Without the status program in the driver's folder the button starts
