@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <map>
-#include <memory>
 #include <string>
 
 #include "api/printer_agent.h"
@@ -27,19 +25,10 @@ class VelctlQuery : public velctl_test::VelctlFixture {
   // A printer behind its own agent, as the machine's port 161: the model's
   // family without a hard disk and with two trays, or one of another family.
   pmc_test::PrinterAgent* Agent(const std::string& profile = std::string(VEL_QUERY_TESTDATA) + "/corvus_small.txt") {
-    static std::map<std::string, std::unique_ptr<pmc_test::PrinterAgent>> agents;
-    auto& agent = agents[profile];
-    if (!agent) {
-      agent = std::make_unique<pmc_test::PrinterAgent>();
-      std::string why;
-      if (!agent->Start(profile, &why)) {
-        ADD_FAILURE() << why;
-        agent.reset();
-        return nullptr;
-      }
-    }
-    agent->UseAsDevice();
-    return agent.get();
+    std::string why;
+    pmc_test::PrinterAgent* agent = pmc_test::DeviceAgent(profile, &why);
+    if (!agent) ADD_FAILURE() << why;
+    return agent;
   }
 };
 

@@ -33,16 +33,10 @@ class VelctlQueryWizard : public velctl_test::VelctlFixture {
   void SetUp() override {
     VelctlFixture::SetUp();
     InstallSample(true, {"libvelsnmp.so", "libveladdreso.so", "libveladc.so"});
-    static std::unique_ptr<pmc_test::PrinterAgent> agent;
-    if (!agent) {
-      agent = std::make_unique<pmc_test::PrinterAgent>();
-      std::string why;
-      if (!agent->Start(std::string(VEL_QUERY_TESTDATA) + "/corvus_small.txt", &why)) {
-        agent.reset();
-        FAIL() << why;
-      }
-    }
-    agent->UseAsDevice();
+    std::string why;
+    const pmc_test::PrinterAgent* agent =
+        pmc_test::DeviceAgent(std::string(VEL_QUERY_TESTDATA) + "/corvus_small.txt", &why);
+    ASSERT_NE(agent, nullptr) << why;
     agent_port_ = agent->port();
   }
   // The script in a file of the test's root; its snapshots and journal in

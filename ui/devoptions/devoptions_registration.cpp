@@ -2,7 +2,9 @@
 
 #include <mutex>
 
+#include "bidi_setup.h"
 #include "ctr_creator.h"
+#include "dsp_creator.h"
 #include "option_list.h"
 
 namespace Qvpf {
@@ -15,6 +17,13 @@ void RegisterDeviceOptionsClasses() {
     CCtrCreator::RegisterControl("CMB_D032_SettingsToChange",
                                  &CCtrCreator::MakeControl<CComboBox_SettingsToChange>);
     CCtrCreator::RegisterControl("BTN_D032_OptionsDefault", &CCtrCreator::MakeControl<CButton_DefaultOptions>);
+    // The bidirectional set-up dialog.
+    CDspCreator::RegisterDialog("CDlgBiDirectionalSetup", &CDspCreator::MakeTab<CDlgBiDirectionalSetup>);
+    CCtrCreator::RegisterControl("BTN_D038_GetPrinterInfomation",
+                                 &CCtrCreator::MakeControl<CButton_GetprinterInfomation>);
+    CCtrCreator::RegisterControl("RBN_D038_BiDirectionalCommunication",
+                                 &CCtrCreator::MakeControl<CRadioButtons_BiDirectionalCommunication>);
+    CCtrCreator::RegisterControl("EDT_D038_ADCResult", &CCtrCreator::MakeControl<CEdit_ADCResult>);
   });
 }
 

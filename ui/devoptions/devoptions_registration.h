@@ -1,5 +1,6 @@
 #pragma once
-// The installable-options dialog's controls by their layout names.
+// The installable-options and bidirectional set-up dialogs and their
+// controls by their layout names.
 
 namespace Qvpf {
 

@@ -7,6 +7,7 @@
 #include "finisher_pictures.h"
 #include "mixed_size.h"
 #include "printer_status.h"
+#include "status_pictures.h"
 #include "summaries.h"
 
 namespace Qvpf {
@@ -26,6 +27,9 @@ void RegisterPaperOutputClasses() {
     for (const char* name : {"BTN_T003_InvokeEWS", "BTN_T013_InvokeEWS", "BTN_T016_InvokeEWS"})
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CButton_PrinterStatus>);
     CCtrCreator::RegisterControl("BTN_D029_ExecuteWebSite", &CCtrCreator::MakeControl<CButton_ExecuteWebSite>);
+    for (const char* name : {"BMP_T003_Corporation", "BMP_D029_CORPORATELOGO2"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CActionBitmap_Corporation>);
+    CCtrCreator::RegisterControl("BMP_T003_BidiLink", &CCtrCreator::MakeControl<CActionBitmap_BidiLink>);
     CCtrCreator::RegisterControl("EDT_T003_FinishingSummary", &CCtrCreator::MakeControl<CEditBox_FinishingSummary>);
   });
 }

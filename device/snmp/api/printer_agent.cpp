@@ -68,6 +68,20 @@ void PrinterAgent::UseAsDevice() const {
   velwin::SetMachineSetting(kPSWPrivPassphraseSetting, builtin.priv_pass);
 }
 
+PrinterAgent* DeviceAgent(const std::string& profile, std::string* why) {
+  static std::map<std::string, std::unique_ptr<PrinterAgent>> agents;
+  auto& agent = agents[profile];
+  if (!agent) {
+    agent = std::make_unique<PrinterAgent>();
+    if (!agent->Start(profile, why)) {
+      agent.reset();
+      return nullptr;
+    }
+  }
+  agent->UseAsDevice();
+  return agent.get();
+}
+
 std::vector<std::string> PrinterAgent::Get(const std::vector<std::string>& oids) const {
   std::string command = "snmpget -v1 -c public -Oqv -On -t 2 127.0.0.1:" + std::to_string(port());
   for (const std::string& oid : oids) command += " " + oid;

@@ -3,6 +3,8 @@
 // profile (testdata/printer) through a pass_persist script, with the
 // SNMPv3 users of testdata/printer/v3_users.txt; and Net-SNMP's own tools
 // to read the same objects.
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,5 +34,10 @@ class PrinterAgent {
  private:
   SnmpAgent agent_;
 };
+
+// The test program's agent serving a profile, started on first use and kept
+// for the program's later tests, pointed at as the machine's device; null,
+// with the reason, when it does not start (a later call tries again).
+PrinterAgent* DeviceAgent(const std::string& profile, std::string* why);
 
 }  // namespace pmc_test

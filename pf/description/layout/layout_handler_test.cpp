@@ -162,9 +162,10 @@ TEST_F(LayoutTest, SamplePropertySheets) {
                         "DLG_D043_SpecifyPage", "DLG_D044_SpecifyCollate", "TAB_T009_Color", "TAB_T011_ColorAdjustment",
                         "DLG_D021_ColorSettings", "CTAB_C002_ProFileSettings",
                         "TAB_T001_Configuration", "DLG_D001_Accounting", "DLG_D094_CACPassword",
-                        "DLG_D032_InstallableOptions", "TAB_T008_AdvancedConfiguration"}));
+                        "DLG_D032_InstallableOptions", "DLG_D038_BiDirectionalSetup",
+                        "TAB_T008_AdvancedConfiguration"}));
   const std::list<LayoutHierarchyItem>& records = h.Hierarchy();
-  ASSERT_EQ(records.size(), 22u);
+  ASSERT_EQ(records.size(), 23u);
   EXPECT_EQ(records.back().parent, "Root");
   EXPECT_EQ(records.back().kind, 2u);
   tabs.clear();
