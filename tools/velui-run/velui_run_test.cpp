@@ -459,7 +459,7 @@ TEST_F(VeluiRun, AKeyOnAClosedListIsTheChoice) {
   EXPECT_TRUE(Has(Read("basic.txt"), "ComboBox id=1102 \"A5 (148 x 210 mm)\"")) << Read("basic.txt");
   EXPECT_TRUE(Has("\n" + Read("settings.txt"), "\nPaperSize = A5\n"));
   const auto devmode = (root() / "job.bin").string();
-  const auto job = velwin::testing::RunTool(Machine() + Bin() + "velprint devmode Corvus --devmode-out " + devmode);
+  const auto job = velwin::testing::RunTool(Machine() + Bin() + "velprint devmode Corvus --out " + devmode);
   ASSERT_EQ(job.exit_code, 0) << job.out;
   EXPECT_TRUE(Has(job.out, "paper 11 ")) << "DMPAPER_A5\n" << job.out;
 }
