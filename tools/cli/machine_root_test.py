@@ -16,7 +16,7 @@ CASES = [
     (["velui-run", "document", "P", "script.txt"], "option"),
     (["velddm-client", "get", "P"], "option"),
     (["velsnmp-query", "options", "127.0.0.1"], "option"),
-    (["veladc-query", "select", "--address", "127.0.0.1"], "option"),
+    (["veladc-query", "select", "127.0.0.1"], "option"),
     (["velctl", "features", "P"], "option"),
     (["veladmin", "printer", "list"], "option"),
     (["velgfx-run", "script.txt", "--printer", "P"], "environment"),

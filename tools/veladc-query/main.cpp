@@ -63,7 +63,7 @@ int Select(const Invocation& in) {
   };
   const int16_t mode = static_cast<int16_t>(Whole(in.Value("--mode").value_or("3"), "--mode", 1, 3));
   check(set(device, "_QVZADC_Mode", &mode), "the mode");
-  if (auto address = in.Value("--address")) check(set(device, "_QVZADC_EWSTryAddress", address->c_str()), "the address");
+  if (!in.Args().empty()) check(set(device, "_QVZADC_EWSTryAddress", in.Arg(0).c_str()), "the address");
   if (auto community = in.Value("--community"))
     check(set(device, "_QVZADC_CommunityName", community->c_str()), "the community name (at most 32 characters)");
   if (auto version = in.Value("--snmp-version")) {
@@ -113,17 +113,18 @@ int Select(const Invocation& in) {
 }
 
 const velcli::Option kSelectOptions[] = {
-    {"--mode", "1|2|3"},  {"--port", "NAME"},        {"--address", "ADDR"}, {"--community", "TEXT"},
+    {"--mode", "1|2|3"},  {"--port", "NAME"},        {"--community", "TEXT"},
     {"--prefix", "OID"},  {"--snmp-version", "1|3"}, {"--timeout", "S"},    {"--resolver", "LIBRARY"},
     {"--option", "NAME", true}};
 
 const velcli::Command kCommands[] = {
     {.name = "select",
-     .synopsis = "[--mode 1|2|3] [--port NAME] [--address ADDR] [--community TEXT] [--prefix OID] ...",
+     .synopsis = "[ADDR] [--mode 1|2|3] [--port NAME] [--community TEXT] [--prefix OID] ...",
      .summary = "select the printer as the UI plug-in does (mode 1: the port's address; 2: the port's IP\n"
                 "address, then ADDR; 3: ADDR, then the port's address) and print its address, host name,\n"
                 "sysObjectID, SNMP version, the string options asked for and the input trays",
      .options = kSelectOptions,
+     .max_args = 1,
      .run = Select},
 };
 

@@ -252,14 +252,14 @@ const velcli::Command kCommands[] = {
      .summary = "DeviceCapabilities as an application gets them from the core driver and the driver's\n"
                 "plug-in: each list with its count, or only the capability NAME (DC_PAPERS, PAPERNAMES, ...)",
      .options = velctl::kCapabilitiesOptions, .min_args = 1, .max_args = 1, .run = velctl::Capabilities},
-    {.name = "query", .synopsis = "PRINTER [--address ADDRESS | --ui-script SCRIPT [--ui-out DIR]] [--save device]",
+    {.name = "query", .synopsis = "PRINTER [ADDRESS | --ui-script SCRIPT [--ui-out DIR]] [--save device]",
      .summary = "ask the printer on the network for its installed options and the paper in its trays,\n"
                 "as the driver's user interface does (at ADDRESS, else the printer's network address or\n"
                 "its port), write the answers into its features and print each; --save device keeps\n"
                 "them as the printer's device settings. With --ui-script the query is the user's: a\n"
                 "printer its port does not name is found in the search wizard, worked by SCRIPT\n"
                 "(velui-run's verbs), its snapshots and journal.txt in DIR (default velctl-ui)",
-     .options = velctl::kQueryOptions, .min_args = 1, .max_args = 1, .run = velctl::Query},
+     .options = velctl::kQueryOptions, .min_args = 1, .max_args = 2, .run = velctl::Query},
     {.name = "printticket", .synopsis = "PRINTER --in FILE --out FILE",
      .summary = "run the driver's PrintTicket provider on a Print Schema document as the print system\n"
                 "does: a PrintTicket is converted into the core's default DEVMODE and back, a\n"

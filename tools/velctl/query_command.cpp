@@ -1,6 +1,7 @@
 #include "query_command.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,13 @@
 #include "velwin/win_time.h"
 #include "settings_commands.h"
 #include "velwin/spooler.h"
+
 #include "velwin/utf.h"
 
 namespace velctl {
 namespace {
 
 const velcli::Option kQueryOptionTable[] = {
-    {.name = "--address", .value = "ADDRESS"},
     {.name = "--save", .value = "device"},
     {.name = "--ui-script", .value = "SCRIPT", .host_path = true},
     {.name = "--ui-out", .value = "DIR", .host_path = true},
@@ -67,7 +68,9 @@ int Query(const velcli::Invocation& in) {
   if (!target.what.empty() && target.what != "device")
     throw velcli::UsageError("--save takes device: the device's answers are the printer's device settings");
   PrinterSession session(in.Arg(0));
-  const std::string address = in.Value("--address").value_or(CurrentOption(session, "NetworkAddress"));
+  const std::optional<std::string> given =
+      in.Args().size() > 1 ? std::optional<std::string>(in.Arg(1)) : std::nullopt;
+  const std::string address = given.value_or(CurrentOption(session, "NetworkAddress"));
   // The community the printer keeps; the query puts it back afterwards.
   const std::string community = CurrentOption(session, "CommunityName");
 
@@ -77,12 +80,12 @@ int Query(const velcli::Invocation& in) {
     const std::u16string port = PortOf(session.Printer());
     if (IsDevicelessPort(port))
       throw Failure("the printer has no network port (its port is " + velwin::ToUtf8(port) +
-                    "): give the device's address with --address");
+                    "): give the device's address as ADDRESS");
   }
   Qvpf::CADCInfomationControl query(nullptr, &session.Data(), 0, true);
   uint32_t result = 0;
   if (auto script = in.Value("--ui-script")) {
-    if (in.Value("--address")) throw velcli::UsageError("--ui-script asks as the user does: the port, else the wizard");
+    if (given) throw velcli::UsageError("--ui-script asks as the user does: the port, else the wizard");
     // The user's query, with the dialogs it opens worked by the script.
     velprint::JobUiScript ui(*script, in.Value("--ui-out").value_or("velctl-ui"));
     // The dialogs' timers (a progress dialog's time-out) fire when the

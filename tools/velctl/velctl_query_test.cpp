@@ -35,7 +35,7 @@ class VelctlQuery : public velctl_test::VelctlFixture {
 TEST_F(VelctlQuery, WritesTheDevicesAnswersIntoTheFeatures) {
   Install(true);
   ASSERT_NE(Agent(), nullptr);
-  const ToolRun run = Tool("query Corvus --address 127.0.0.1 --save device");
+  const ToolRun run = Tool("query Corvus 127.0.0.1 --save device");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   // The site's pre-configuration says the printer has a hard disk; this
   // one has none.
@@ -63,7 +63,7 @@ TEST_F(VelctlQuery, WritesTheDevicesAnswersIntoTheFeatures) {
 TEST_F(VelctlQuery, APrinterOfAnotherFamilyIsNotTaken) {
   Install(true);
   ASSERT_NE(Agent("profile_b.txt"), nullptr);
-  const ToolRun run = Tool("query Corvus --address 127.0.0.1");
+  const ToolRun run = Tool("query Corvus 127.0.0.1");
   EXPECT_EQ(run.exit_code, 1) << run.out;
   EXPECT_TRUE(Has(run.out, "the device query failed (result 1)")) << run.out;
   EXPECT_TRUE(Has(Tool("features Corvus").out, "\nNetworkAddress = \n"));
@@ -72,7 +72,7 @@ TEST_F(VelctlQuery, APrinterOfAnotherFamilyIsNotTaken) {
 TEST_F(VelctlQuery, WithoutTheLibraryNothingChanges) {
   Install(false);
   ASSERT_NE(Agent(), nullptr);
-  const ToolRun run = Tool("query Corvus --address 127.0.0.1");
+  const ToolRun run = Tool("query Corvus 127.0.0.1");
   EXPECT_EQ(run.exit_code, 1) << run.out;
   const ToolRun after = Tool("features Corvus");
   for (const char* line : {"\nNetworkAddress = \n", "\nHardDisk = True\n", "\nCapsPapersChanged = Off\n"})
@@ -85,7 +85,7 @@ TEST_F(VelctlQuery, APrinterWithoutANetworkPortSaysSo) {
   const ToolRun run = Tool("query Corvus");
   EXPECT_EQ(run.exit_code, 1) << run.out;
   EXPECT_TRUE(Has(run.out, "velctl: the printer has no network port (its port is FILE:): give the device's address "
-                           "with --address\n"))
+                           "as ADDRESS\n"))
       << run.out;
 }
 

@@ -113,7 +113,8 @@ int Find(const Invocation& in) {
   if (!c.community.empty() && lib.CommandString(h.get(), "CmdSetCommunityFind", c.community.c_str()) != 0)
     throw velcli::UsageError("community refused");
   if (!c.community.empty()) lib.CommandString(h.get(), "CmdSetCommunityGetOption", c.community.c_str());
-  const std::optional<std::string> address = in.Value("--address");
+  const std::optional<std::string> address =
+      in.Args().empty() ? std::nullopt : std::optional<std::string>(in.Arg(0));
   if (address) CheckAddress(*address, c.protocol);
   int count = 0;
   const int r = lib.FindDeviceSNMPGeneric(h.get(), address ? address->c_str() : nullptr, c.protocol, c.version,
@@ -267,15 +268,15 @@ int Trays(const Invocation& in) {
   {"--protocol", "ipv4|ipv6|ipx"}, {"--community", "TEXT"}, {"--v3-user", "FILE", false, true},        \
       {"--timeout", "MS"}, {"--retries", "N"}, {"--json"}
 
-const velcli::Option kFindOptions[] = {CONNECTION_OPTIONS, {"--address", "ADDR"}, {"--filter", "PREFIX", true}};
+const velcli::Option kFindOptions[] = {CONNECTION_OPTIONS, {"--filter", "PREFIX", true}};
 const velcli::Option kOptionsOptions[] = {CONNECTION_OPTIONS};
 const velcli::Option kTraysOptions[] = {CONNECTION_OPTIONS, {"--ex"}};
 
 const velcli::Command kCommands[] = {
-    {.name = "find", .synopsis = "[--address ADDR] [--filter PREFIX]... [CONNECTION]",
+    {.name = "find", .synopsis = "[ADDR] [--filter PREFIX]... [CONNECTION]",
      .summary = "find the supported printers by broadcast (IPv4, IPX) or multicast (IPv6), or at ADDR;\n"
                 "one line each: address, sysName, sysObjectID",
-     .options = kFindOptions, .run = Find},
+     .options = kFindOptions, .max_args = 1, .run = Find},
     {.name = "options", .synopsis = "ADDR [CONNECTION]",
      .summary = "bind the printer at ADDR, read all its options and print every option name with\n"
                 "its value or its result code (per-tray names for every tray)",

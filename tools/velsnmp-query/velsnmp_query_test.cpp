@@ -48,10 +48,10 @@ class VelsnmpQueryTest : public velwin::testing::SysRootTest {
 };
 
 TEST_F(VelsnmpQueryTest, FindsReadsOptionsAndTrays) {
-  auto found = Run("find --address 127.0.0.1");
+  auto found = Run("find 127.0.0.1");
   EXPECT_EQ(found.exit_code, 0) << found.out;
   EXPECT_EQ(found.out, "127.0.0.1\tcorvus-a\t1.3.6.1.4.1.18334.1.1.5.10\n");
-  auto filtered = Run("find --address 127.0.0.1 --filter 1.3.6.1.4.1.297");
+  auto filtered = Run("find 127.0.0.1 --filter 1.3.6.1.4.1.297");
   EXPECT_EQ(filtered.exit_code, 0);
   EXPECT_EQ(filtered.out, "no printer answered at 127.0.0.1 that matches the filters\n");
 
@@ -124,8 +124,8 @@ TEST_F(VelsnmpQueryTest, MalformedAddressesAndSilentSearchesAreSaid) {
       {"options 300.1.1.1", 2, "velsnmp-query: '300.1.1.1' is not an IPv4 address in numeric form\n"},
       {"trays printer.local", 2, "velsnmp-query: 'printer.local' is not an IPv4 address in numeric form\n"},
       {"options ::x --protocol ipv6", 2, "velsnmp-query: '::x' is not an IPv6 address in numeric form\n"},
-      {"find --address 999.1.1.1", 2, "velsnmp-query: '999.1.1.1' is not an IPv4 address in numeric form\n"},
-      {"find --address 127.0.0.1 --community nobody --timeout 200 --retries 0", 1, "no printer answered at 127.0.0.1\n"},
+      {"find 999.1.1.1", 2, "velsnmp-query: '999.1.1.1' is not an IPv4 address in numeric form\n"},
+      {"find 127.0.0.1 --community nobody --timeout 200 --retries 0", 1, "no printer answered at 127.0.0.1\n"},
   };
   for (const Case& c : cases) {
     const auto run = Run(c.args);
@@ -167,12 +167,12 @@ TEST_F(VelsnmpQueryTest, FindWithAWrongSnmpV3KeySaysSo) {
   for (const char* line : {"auth-passphrase not-the-auth-phrase\n", "priv-passphrase not-the-priv-phrase\n"}) {
     SCOPED_TRACE(line);
     std::ofstream(user) << "level authPriv\n" << line;
-    auto found = Run("find --address 127.0.0.1 --timeout 300 --v3-user " + user);
+    auto found = Run("find 127.0.0.1 --timeout 300 --v3-user " + user);
     EXPECT_EQ(found.exit_code, 1) << found.out;
     EXPECT_NE(found.out.find("discovery: -214 (SNMPv3 security failure"), std::string::npos) << found.out;
   }
   std::ofstream(user) << "level authPriv\n";
-  auto right = Run("find --address 127.0.0.1 --v3-user " + user);
+  auto right = Run("find 127.0.0.1 --v3-user " + user);
   EXPECT_EQ(right.exit_code, 0) << right.out;
   EXPECT_EQ(right.out, "127.0.0.1\tcorvus-a\t1.3.6.1.4.1.18334.1.1.5.10\n");
 }
