@@ -9,6 +9,7 @@
 #include "favorite_file_buttons.h"
 #include "favorite_save_dialog.h"
 #include "favorite_tab_buttons.h"
+#include "favorite_tree_view.h"
 #include "select_favorite_combo.h"
 
 namespace Qvpf {
@@ -34,6 +35,13 @@ void RegisterFavoriteControls() {
     CCtrCreator::RegisterControl("BTN_D048_FavoriteFileSave",
                                  &CCtrCreator::MakeControl<CButton_OpenFavoriteFileSave>);
     CCtrCreator::RegisterControl("BTN_D048_FavoriteFileRead", &CCtrCreator::MakeControl<CButton_FavoriteFileRead>);
+    CCtrCreator::RegisterControl("TV_D048_FavoriteTreeView",
+                                 [](CSystemUIInfo* context, IDataMgr* data, HWND dialog, const std::string& name,
+                                    const std::string& page) -> std::unique_ptr<CCtrlBase> {
+                                   auto tree = std::make_unique<CTreeView_Favorite>(context, data, dialog, name, page);
+                                   tree->SetCache(EditDialogCache(dialog));
+                                   return tree;
+                                 });
   });
 }
 

@@ -1,0 +1,80 @@
+#pragma once
+// The leaves of the favourite tree: one setting each as its caption, " : "
+// and the value the selected favourite gives it, marked with "*" where the
+// favourite itself supplies the value.
+#include <optional>
+#include <string>
+
+#include "favorite_node.h"
+#include "velwin/devmode.h"
+
+namespace Qvpf {
+
+class CNodeItem_Favorite_Number : public CNodeItem_Favorite {
+ public:
+  using CNodeItem_Favorite::CNodeItem_Favorite;
+  std::u16string GetText() override;
+};
+
+class CNodeItem_Favorite_PickOne : public CNodeItem_Favorite {
+ public:
+  using CNodeItem_Favorite::CNodeItem_Favorite;
+  std::u16string GetText() override;
+};
+
+// Free text; a protected ("Encrypt") text shows one "*" per character.
+class CNodeItem_Favorite_Text : public CNodeItem_Favorite {
+ public:
+  using CNodeItem_Favorite::CNodeItem_Favorite;
+  std::u16string GetText() override;
+};
+
+// A colour parent (component 0) with its red, green and blue children.
+class CNodeItem_Favorite_Color : public CNodeItem_Favorite {
+ public:
+  CNodeItem_Favorite_Color(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name, HWND tree,
+                           CFavoriteDataCache* cache, int component)
+      : CNodeItem_Favorite(context, data, dialog, std::move(name), tree, cache), component_(component) {}
+  std::u16string GetText() override;
+  void AddChildren() override;
+
+ protected:
+  int component_;
+};
+
+// A font parent with its face, style and size children.
+class CNodeItem_Favorite_Font : public CNodeItem_Favorite_Color {
+ public:
+  using CNodeItem_Favorite_Color::CNodeItem_Favorite_Color;
+  std::u16string GetText() override;
+  void AddChildren() override;
+
+ private:
+  std::u16string String(UINT id);
+};
+
+class CNodeItem_Favorite_DelayedPrintTime : public CNodeItem_Favorite {
+ public:
+  using CNodeItem_Favorite::CNodeItem_Favorite;
+  std::u16string GetText() override;
+};
+
+class CNodeItem_Favorite_SeparatorLocations : public CNodeItem_Favorite {
+ public:
+  using CNodeItem_Favorite::CNodeItem_Favorite;
+  std::u16string GetText() override;
+};
+
+// The value part of a number: measures in the user's unit ("Millimeter" or
+// "Inches"; any other gives no number), scales in hundredths, the rest in
+// decimal.
+std::u16string FavoriteNumberText(const std::string& feature, int value, const std::string& units);
+// A number's caption without "%s", "[...]" and line feeds.
+std::u16string CleanNumberCaption(std::u16string caption);
+// Hours in byte 1, minutes in byte 0, as "9:5"; empty outside a day.
+std::u16string DelayedPrintTimeText(int value);
+// The font of a stored hex text: only a whole LOGFONTW whose face name
+// ends inside its field.
+std::optional<LOGFONTW> DecodeFavoriteFont(const std::string& hex);
+
+}  // namespace Qvpf
