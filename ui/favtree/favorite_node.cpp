@@ -175,8 +175,22 @@ std::unique_ptr<CNodeItem_Favorite> CFavNodeCreator::CreateNodeByFeature(HWND di
   if (f == "SeparatorLocations")
     return std::make_unique<CNodeItem_Favorite_SeparatorLocations>(context_, data_, dialog, record.item, tree,
                                                                    cache_);
-  if (IsNameOneOf(f, {"OutputPaperSize", "BodyPaperSize", "FinishingSize", "CoverPaperSize"}))
-    return std::make_unique<CNodeItem_Favorite_PickOne>(context_, data_, dialog, record.item, tree, cache_);
+  if (f == "OutputPaperSize") return Make<CNodeItem_Favorite_PickOne>(dialog, record.item, tree);
+  if (f == "MixPageSize") return Make<CNodeItem_Favorite_MixPageSize>(dialog, record.item, tree);
+  if (f.size() == 23 && f.rfind("MarginsEntry", 0) == 0 && f.compare(13, 10, "_PaperSize") == 0 && f[12] >= '1' &&
+      f[12] <= '6')
+    return Make<CNodeItem_Favorite_MarginsEntry>(dialog, record.item, tree);
+  if (record.item == "ND_D071_Margins_PaperSize") return Make<CNodeItem_Favorite_MarginsEntryOtherSize>(dialog, record.item, tree);
+  if (f == "ProfileInputImage" || f == "ProfileMonitor") return Make<CNodeItem_Favorite_ProfileName>(dialog, record.item, tree);
+  if (f == "ImageOrder") return Make<CNodeItem_Favorite_ImageOrder>(dialog, record.item, tree);
+  if (f == "HFFont") return Make<CNodeItem_Favorite_HFFont>(dialog, record.item, tree);
+  if (IsNameOneOf(f, {"BodyPaperSize", "FinishingSize", "CoverPaperSize"}))
+    return Make<CNodeItem_Favorite_PickOne>(dialog, record.item, tree);
+  for (const char* level : {"LowDensity_", "MiddleDensity_", "HighDensity_"})
+    for (const char* colour : {"Black", "Cyan", "Magenta", "Yellow"})
+      if (f == std::string(level) + colour) return Make<CNodeItem_Favorite_Density>(dialog, record.item, tree);
+  if (f == "AppSpecifiedColorWhenOutputColorGray")
+    return Make<CNodeItem_Favorite_AppSpecifiedColorWhenOutputColorGray>(dialog, record.item, tree);
   return nullptr;
 }
 

@@ -70,6 +70,11 @@ class CFavNodeCreator {
                                                                     HWND tree);
 
  private:
+  template <class Node>
+  std::unique_ptr<CNodeItem_Favorite> Make(HWND dialog, const std::string& item, HWND tree) {
+    return std::make_unique<Node>(context_, data_, dialog, item, tree, cache_);
+  }
+
   CSystemUIInfo* context_;
   IDataMgr* data_;
   CFavoriteDataCache* cache_;

@@ -5,6 +5,7 @@
 
 #include "description/paper/paper_helpers.h"
 #include "description/text/string_convert.h"
+#include "mixed_size.h"
 #include "model/datamgr/data_mgr.h"
 
 namespace Qvpf {
@@ -31,6 +32,18 @@ int MeasureGroup(const std::string& f) {
 }
 
 std::u16string Wide(const std::string& text) { return Utf8ToWString(text); }
+
+std::u16string DefaultString(IDataMgr* data, UINT id) {
+  std::u16string modules, text;
+  data->GetDefaultResourceDlls("String", &modules);
+  if (!data->LoadString(modules, id, &text)) text.clear();
+  return text;
+}
+
+bool IsPaperSizeFeature(const std::string& feature) {
+  return IsNameOneOf(feature, {"PaperSize", "OutputPaperSize", "BookletOutputPaperSize", "wmPreviewPaperSize",
+                               "SPPaperSize", "SPPaperSize2nd", "BodyPaperSize", "FinishingSize", "CoverPaperSize"});
+}
 
 }  // namespace
 
@@ -109,9 +122,7 @@ std::u16string CNodeItem_Favorite_PickOne::GetText() {
   bool isDefault = true;
   const bool found = cache_->GetValue(feature, &value, &isDefault);
   const bool fromFavorite = found && !isDefault;
-  const bool paper = IsNameOneOf(feature, {"PaperSize", "OutputPaperSize", "BookletOutputPaperSize", "wmPreviewPaperSize",
-                                     "SPPaperSize", "SPPaperSize2nd", "BodyPaperSize", "FinishingSize",
-                                     "CoverPaperSize"});
+  const bool paper = IsPaperSizeFeature(feature);
   if (paper && fromFavorite && cache_->Current())
     cache_->Command().ValidateFormEntries(cache_->Current()->currentName, feature, &value);
   std::u16string option;
@@ -236,6 +247,140 @@ std::u16string CNodeItem_Favorite_SeparatorLocations::GetText() {
                                                    std::to_string(i));
   const std::u16string list = cache_->JoinNonZeroValues(features);
   return Head(caption, !list.empty()) + list;
+}
+
+std::u16string CNodeItem_Favorite_HFFont::GetText() {
+  const std::u16string caption = Caption();
+  if (caption.empty()) return {};
+  std::u16string value;
+  bool isDefault = true;
+  if (!cache_->GetValue(Feature(), &value, &isDefault)) value.clear();
+  const std::u16string fallback = DefaultString(data_, 20540);
+  const bool marked = !value.empty() && value != fallback && !isDefault;
+  return Head(caption, marked) + (value.empty() ? fallback : value);
+}
+
+std::u16string CNodeItem_Favorite_Density::GetText() {
+  std::u16string caption = Caption();
+  if (caption.empty()) return {};
+  if (const size_t cut = caption.find(u'\n'); cut != std::u16string::npos) caption.resize(cut);
+  std::string raw;
+  bool isDefault = true;
+  const bool found = cache_->GetValueUtf8(Feature(), &raw, &isDefault);
+  return Head(caption, found && !isDefault) + (found ? Wide(std::to_string(std::strtol(raw.c_str(), nullptr, 10)))
+                                                     : std::u16string());
+}
+
+std::u16string CNodeItem_Favorite_ImageOrder::GetText() {
+  const std::string feature = Feature();
+  const std::u16string caption = Caption();
+  if (caption.empty()) return {};
+  std::string option;
+  bool isDefault = true;
+  const bool found = cache_->GetValueUtf8(feature, &option, &isDefault);
+  std::string layout;
+  std::u16string value;
+  if (found && SUCCEEDED(data_->GetOption("MultipleUp", &layout)) && layout == "2Up") {
+    if (option == "Regular_Horz") value = DefaultString(data_, 13423);
+    if (option == "Converse_Horz") value = DefaultString(data_, 13424);
+  } else if (found && !data_->GetOptionDisplayName(feature, option, &value)) {
+    value.clear();
+  }
+  return Head(caption, found && !isDefault) + (value.empty() ? value : Decorated(value));
+}
+
+std::u16string CNodeItem_Favorite_ProfileName::GetText() {
+  const std::string feature = Feature();
+  const std::u16string caption = Caption();
+  if (caption.empty()) return {};
+  std::string current;
+  const bool file = SUCCEEDED(data_->GetOption(feature, &current)) && current == "FileName";
+  const std::string looked = file ? (feature == "ProfileInputImage" ? "InputImageICCSetting" : "MonitorICCSetting")
+                                  : feature;
+  std::u16string value;
+  bool isDefault = true;
+  const bool found = cache_->GetValue(looked, &value, &isDefault);
+  if (!found) value.clear();
+  std::u16string shown = value;
+  if (found && !file && !data_->GetOptionDisplayName(feature, WStringToUtf8(value), &shown)) shown.clear();
+  if (!file && !shown.empty()) shown = Decorated(shown);
+  return Head(caption, found && !isDefault) + shown;
+}
+
+std::u16string CNodeItem_Favorite_AppSpecifiedColorWhenOutputColorGray::GetText() {
+  const std::string feature = Feature();
+  const std::u16string caption = Caption();
+  if (caption.empty()) return {};
+  std::u16string head = Decorated(caption);
+  if (head.find(u"&&") != std::u16string::npos) head = RemoveMnemonics(head);
+  std::erase(head, u'\n');
+  std::string option;
+  bool isDefault = true;
+  const bool found = cache_->GetValueUtf8(feature, &option, &isDefault);
+  std::u16string value;
+  if (!found || !data_->GetOptionDisplayName(feature, option, &value)) value.clear();
+  if (found && !isDefault) SetMarked(true);
+  return (found && !isDefault ? u"*" : u"") + head + u" : " + (value.empty() ? value : Decorated(value));
+}
+
+std::u16string CNodeItem_Favorite_MixPageSize::GetText() {
+  const std::u16string caption = Caption();
+  if (caption.empty()) return {};
+  std::string paper, partner;
+  bool isDefault = true;
+  const bool found = cache_->GetValueUtf8("PaperSize", &paper, &isDefault);
+  std::u16string value;
+  if (found && GetMixedSizePartner(paper, &partner) && data_->GetOptionDisplayName("PaperSize", partner, &value))
+    value = Decorated(value);
+  else
+    value.clear();
+  return Head(caption, found && !isDefault) + value;
+}
+
+namespace {
+
+// The favourite's option of a feature, as the tree reads it.
+std::string FavoriteOption(CFavoriteDataCache* cache, const std::string& feature) {
+  std::string value;
+  bool isDefault = true;
+  if (!cache->GetValueUtf8(feature, &value, &isDefault)) value.clear();
+  return value;
+}
+
+}  // namespace
+
+bool CNodeItem_Favorite_MarginsEntry::Initialize(CToolTip* tooltip) {
+  if (FavoriteOption(cache_, "SpecifyMargins") == "Off" || FavoriteOption(cache_, "SpecifyMarginsPaperSize") == "Off" ||
+      FavoriteOption(cache_, Feature()) == "NotDefined")
+    return false;
+  return CNodeItem_Favorite::Initialize(tooltip);
+}
+
+std::u16string CNodeItem_Favorite_MarginsEntry::GetText() {
+  const std::string feature = Feature();
+  std::u16string value;
+  bool isDefault = true;
+  const bool found = cache_->GetValue(feature, &value, &isDefault);
+  if (found && !isDefault && cache_->Current())
+    cache_->Command().ValidateFormEntries(cache_->Current()->currentName, feature, &value);
+  std::u16string option;
+  if (!found || value.empty() || !data_->GetOptionDisplayName(feature, WStringToUtf8(value), &option)) return {};
+  option = Decorated(option);
+  if (option == u"unknown") return {};
+  if (!isDefault) SetMarked(true);
+  return (isDefault ? u"" : u"*") + option;
+}
+
+bool CNodeItem_Favorite_MarginsEntryOtherSize::Initialize(CToolTip* tooltip) {
+  if (FavoriteOption(cache_, "SpecifyMargins") == "Off") return false;
+  return CNodeItem_Favorite::Initialize(tooltip);
+}
+
+std::u16string CNodeItem_Favorite_MarginsEntryOtherSize::GetText() {
+  if (FavoriteOption(cache_, "SpecifyMarginsPaperSize") != "On") return CNodeItem_Favorite::GetText();
+  std::u16string name;
+  if (!data_->GetFeatureDisplayName("MarginsEntry_OtherSize", &name)) return {};
+  return DecorateTitleText(name);
 }
 
 }  // namespace Qvpf

@@ -65,6 +65,66 @@ class CNodeItem_Favorite_SeparatorLocations : public CNodeItem_Favorite {
   std::u16string GetText() override;
 };
 
+// The header and footer font: empty is the default font's name.
+class CNodeItem_Favorite_HFFont : public CNodeItem_Favorite {
+ public:
+  using CNodeItem_Favorite::CNodeItem_Favorite;
+  std::u16string GetText() override;
+};
+
+// A density step: its caption up to the first line feed, the value in
+// decimal.
+class CNodeItem_Favorite_Density : public CNodeItem_Favorite {
+ public:
+  using CNodeItem_Favorite::CNodeItem_Favorite;
+  std::u16string GetText() override;
+};
+
+// The page order, in the words of a two-up layout while two-up is set.
+class CNodeItem_Favorite_ImageOrder : public CNodeItem_Favorite {
+ public:
+  using CNodeItem_Favorite::CNodeItem_Favorite;
+  std::u16string GetText() override;
+};
+
+// A colour profile: the file's name while a file is chosen.
+class CNodeItem_Favorite_ProfileName : public CNodeItem_Favorite {
+ public:
+  using CNodeItem_Favorite::CNodeItem_Favorite;
+  std::u16string GetText() override;
+};
+
+class CNodeItem_Favorite_AppSpecifiedColorWhenOutputColorGray : public CNodeItem_Favorite {
+ public:
+  using CNodeItem_Favorite::CNodeItem_Favorite;
+  std::u16string GetText() override;
+};
+
+// The mixed-size partner of the favourite's paper size.
+class CNodeItem_Favorite_MixPageSize : public CNodeItem_Favorite {
+ public:
+  using CNodeItem_Favorite::CNodeItem_Favorite;
+  std::u16string GetText() override;
+};
+
+// The paper size of a margins entry: only while the favourite specifies
+// margins by paper size and the entry holds a size.
+class CNodeItem_Favorite_MarginsEntry : public CNodeItem_Favorite {
+ public:
+  using CNodeItem_Favorite::CNodeItem_Favorite;
+  bool Initialize(CToolTip* tooltip) override;
+  std::u16string GetText() override;
+};
+
+// The margins of every other size: only while the favourite specifies
+// margins.
+class CNodeItem_Favorite_MarginsEntryOtherSize : public CNodeItem_Favorite {
+ public:
+  using CNodeItem_Favorite::CNodeItem_Favorite;
+  bool Initialize(CToolTip* tooltip) override;
+  std::u16string GetText() override;
+};
+
 // The value part of a number: measures in the user's unit ("Millimeter" or
 // "Inches"; any other gives no number), scales in hundredths, the rest in
 // decimal.
