@@ -154,14 +154,15 @@ namespace {
 
 // The tree shows every tab with the selected favourite's settings: a value
 // the favourite gives is marked and its branches are open; the settings of
-// the sheet are the same after the tree was built.
+// the sheet are the same after the tree was built (the dialog ends with OK,
+// which keeps whatever the dialog left in the settings).
 TEST_F(VeluiRunFavoriteEdit, TheTreeMarksTheFavoritesValues) {
   auto run = Sheet("tab 1\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
   const std::string before = Tool("features Corvus").out;
   run = Sheet("tab 1\nclick 64978\nselect 64968 Office\nsnap favorite_tree\n"
               "tree 64980 Basic/*2-Sided Printing : Long Edge\nselect 64968 Home\nsnap favorite_tree_home\n"
-              "tree 64980 Basic/2-Sided Printing : Off\ncancel\nok\n");
+              "tree 64980 Basic/2-Sided Printing : Off\nok\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
   ExpectPicture("favorite_tree");
   ExpectPicture("favorite_tree_home");
