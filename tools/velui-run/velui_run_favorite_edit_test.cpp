@@ -170,3 +170,25 @@ TEST_F(VeluiRunFavoriteEdit, TheTreeMarksTheFavoritesValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// An imported favourite whose values the printer's rules change is told
+// (61) and joins the list as the rules left it.
+TEST_F(VeluiRunFavoriteEdit, AnImportTheRulesChangeIsToldAndStoredAsChanged) {
+  WriteFile("clear.kzv", "[Header]\r\nModel Name=VEL Corvus C40\r\nSel Name=0043006c006500610072\r\n"
+                         "[Sel Comment]\r\nString1=\r\n[Duplex]\r\nKeyword=DuplexLongEdge\r\n"
+                         "[MediaType]\r\nKeyword=Transparency\r\n");
+  auto run = Sheet("tab 1\nclick 64978\nfile C:\\Fav\\clear.kzv\nanswer ok\nclick 64976\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(Journal(), "message box \"Settings Changed\": Favorites \"Clear\" holds settings that were changed"))
+      << Journal();
+  EXPECT_EQ(UserList(), "Office: for reports\nHome\nClear\n");
+  const auto header = Tool("favorite Corvus load Clear");
+  ASSERT_EQ(header.exit_code, 0) << header.out;
+  const std::string features = Tool("features Corvus").out;
+  EXPECT_TRUE(Has(features, "\nMediaType = Transparency\n")) << features;
+  EXPECT_TRUE(Has(features, "\nDuplex = None\n")) << features;
+}
+
+}  // namespace
