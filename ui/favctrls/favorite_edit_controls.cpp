@@ -1,5 +1,7 @@
 #include "favorite_edit_controls.h"
 
+#include "favorite_node.h"
+
 #include "constraint/message/numbered_more.h"
 #include "description/text/string_convert.h"
 #include "description/textcheck/check_string_code.h"
@@ -14,6 +16,27 @@ std::u16string StringModules(IDataMgr* data) {
   std::u16string strings;
   data->GetDefaultResourceDlls("String", &strings);
   return strings;
+}
+
+// Binds a control of the edit dialog to the working copy and the dialog's
+// rules; false outside the dialog or for a feature the model lacks.
+bool BindEditControl(CCtrlBase* control, IDataMgr* data, CToolTip* tooltip, CFavoriteDataCache** cache,
+                     std::unique_ptr<CCstHandler_EditSetting>* handler) {
+  *cache = EditDialogCache(control->GetDialogWindow());
+  if (!*cache) {
+    control->SetDisplayState(kDisplayHidden, nullptr);
+    return false;
+  }
+  *handler = std::make_unique<CCstHandler_EditSetting>(data->GetCstHandler(), data, *cache);
+  std::string feature;
+  if (!data->GetFeature(control->GetName(), &feature)) feature.clear();
+  control->SetDspInfo(CreateDspInfo(data, feature, handler->get()));
+  if (tooltip && control->GetWindow()) tooltip->AddTool(control->GetWindow());
+  if (!control->IsFeatureAvailable()) {
+    control->SetDisplayState(kDisplayHidden, nullptr);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -47,10 +70,8 @@ bool CListBox_FavoriteList::Initialize(CToolTip* tooltip) {
 }
 
 std::u16string CListBox_FavoriteList::BuildTitleText() {
-  std::u16string module, text;
-  UINT id = 0;
-  if (!data_->GetResource(name_, "Name", &module, &id) || !id || !data_->LoadString(module, id, &text)) return {};
-  return DecorateTitleText(text);
+  const std::u16string text = LayoutItemString(data_, name_, "Name");
+  return text.empty() ? text : DecorateTitleText(text);
 }
 
 LRESULT CListBox_FavoriteList::CommitSelection(CMsgInfo* record) {
@@ -62,22 +83,9 @@ LRESULT CListBox_FavoriteList::CommitSelection(CMsgInfo* record) {
 
 bool CEditBox_FavoriteField::Initialize(CToolTip* tooltip) {
   if (info_) return true;
-  cache_ = EditDialogCache(dialog_);
-  if (!cache_) {
-    SetDisplayState(kDisplayHidden, nullptr);
-    return false;
-  }
-  handler_ = std::make_unique<CCstHandler_EditSetting>(data_->GetCstHandler(), data_, cache_);
-  std::string feature;
-  if (!data_->GetFeature(name_, &feature)) feature.clear();
-  info_ = CreateDspInfo(data_, feature, handler_.get());
-  feature_ = feature;
-  if (tooltip && window_) tooltip->AddTool(window_);
-  if (!IsFeatureAvailable()) {
-    SetDisplayState(kDisplayHidden, nullptr);
-    return false;
-  }
-  return true;
+  const bool bound = BindEditControl(this, data_, tooltip, &cache_, &handler_);
+  if (!data_->GetFeature(name_, &feature_)) feature_.clear();
+  return bound;
 }
 
 LRESULT CEditBox_FavoriteField::Refresh(CMsgInfo* record) {
@@ -174,21 +182,7 @@ bool CEditBox_CommentEdit::Validate() {
 
 bool CButton_FavoriteEdit::Initialize(CToolTip* tooltip) {
   if (info_) return true;
-  cache_ = EditDialogCache(dialog_);
-  if (!cache_) {
-    SetDisplayState(kDisplayHidden, nullptr);
-    return false;
-  }
-  handler_ = std::make_unique<CCstHandler_EditSetting>(data_->GetCstHandler(), data_, cache_);
-  std::string feature;
-  if (!data_->GetFeature(name_, &feature)) feature.clear();
-  info_ = CreateDspInfo(data_, feature, handler_.get());
-  if (tooltip && window_) tooltip->AddTool(window_);
-  if (!IsFeatureAvailable()) {
-    SetDisplayState(kDisplayHidden, nullptr);
-    return false;
-  }
-  return true;
+  return BindEditControl(this, data_, tooltip, &cache_, &handler_);
 }
 
 std::u16string CButton_FavoriteEdit::Strings() { return StringModules(data_); }

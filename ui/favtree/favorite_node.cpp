@@ -54,12 +54,14 @@ std::string CNodeItem_Favorite::Feature() {
   return feature;
 }
 
-std::u16string CNodeItem_Favorite::ItemString(const char* attribute) {
+std::u16string LayoutItemString(IDataMgr* data, const std::string& item, const char* attribute) {
   std::u16string module, text;
   UINT id = 0;
-  if (!data_->GetResource(name_, attribute, &module, &id) || !id || !data_->LoadString(module, id, &text)) return {};
+  if (!data->GetResource(item, attribute, &module, &id) || !id || !data->LoadString(module, id, &text)) return {};
   return text;
 }
+
+std::u16string CNodeItem_Favorite::ItemString(const char* attribute) { return LayoutItemString(data_, name_, attribute); }
 
 std::u16string CNodeItem_Favorite::Decorated(const std::u16string& text) {
   return RemoveMnemonics(DecorateTitleText(text));

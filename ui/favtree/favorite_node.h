@@ -84,6 +84,9 @@ class CFavNodeCreator {
 bool IsNameOneOf(const std::string& text, std::initializer_list<const char*> names);
 // The first value of a description keyword of the feature; empty without.
 std::string FirstFeatureAttribute(IDataMgr* data, const std::string& feature, const char* keyword);
+// The string a layout item names under the attribute ("Name",
+// "FavoriteName"); empty without one.
+std::u16string LayoutItemString(IDataMgr* data, const std::string& item, const char* attribute);
 // A feature a favourite keeps.
 bool IsFavoriteNodeFeature(IDataMgr* data, const std::string& feature);
 

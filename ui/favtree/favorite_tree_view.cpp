@@ -44,10 +44,8 @@ unsigned CTreeView_Favorite::GetChangeFlags() {
 }
 
 std::u16string CTreeView_Favorite::BuildTitleText() {
-  std::u16string module, text;
-  UINT id = 0;
-  if (!data_->GetResource(name_, "Name", &module, &id) || !id || !data_->LoadString(module, id, &text)) return {};
-  return DecorateTitleText(text);
+  const std::u16string text = LayoutItemString(data_, name_, "Name");
+  return text.empty() ? text : DecorateTitleText(text);
 }
 
 void CTreeView_Favorite::BorrowFavoriteValues() {
