@@ -161,7 +161,7 @@ TEST_F(VeluiRunFavoriteEdit, TheTreeMarksTheFavoritesValues) {
   ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
   const std::string before = Tool("features Corvus").out;
   run = Sheet("tab 1\nclick 64978\nselect 64968 Office\nsnap favorite_tree\n"
-              "tree 64980 Basic/*2-Sided Printing : Long Edge\nselect 64968 Home\nsnap favorite_tree_home\n"
+              "tree 64980 Basic/*2-Sided Printing : Long Edge\ntree 64980 Special Pages\nselect 64968 Home\nsnap favorite_tree_home\n"
               "tree 64980 Basic/2-Sided Printing : Off\nok\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
   ExpectPicture("favorite_tree");

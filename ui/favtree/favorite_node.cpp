@@ -178,6 +178,8 @@ std::unique_ptr<CNodeItem_Favorite> CFavNodeCreator::CreateNodeByFeature(HWND di
     return std::make_unique<CNodeItem_Favorite_SeparatorLocations>(context_, data_, dialog, record.item, tree,
                                                                    cache_);
   if (f == "OutputPaperSize") return Make<CNodeItem_Favorite_PickOne>(dialog, record.item, tree);
+  if (record.host == "TAB_T010_SpecialPages" || record.host == "DLG_D045_SpecialPages")
+    return Make<CNodeItem_Favorite_SpecialPages>(dialog, record.host, tree);
   if (f == "MixPageSize") return Make<CNodeItem_Favorite_MixPageSize>(dialog, record.item, tree);
   if (f.size() == 23 && f.rfind("MarginsEntry", 0) == 0 && f.compare(13, 10, "_PaperSize") == 0 && f[12] >= '1' &&
       f[12] <= '6')

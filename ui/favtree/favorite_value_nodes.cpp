@@ -7,6 +7,8 @@
 #include "description/text/string_convert.h"
 #include "mixed_size.h"
 #include "model/datamgr/data_mgr.h"
+#include "sp_element.h"
+#include "sp_list_model.h"
 
 namespace Qvpf {
 namespace {
@@ -381,6 +383,38 @@ std::u16string CNodeItem_Favorite_MarginsEntryOtherSize::GetText() {
   std::u16string name;
   if (!data_->GetFeatureDisplayName("MarginsEntry_OtherSize", &name)) return {};
   return DecorateTitleText(name);
+}
+
+// The list model the tree reads the favourite's special pages into, apart
+// from the tab's own list.
+constexpr int kFavoriteTreeList = 1;
+
+bool CNodeItem_Favorite_SpecialPages::Initialize(CToolTip*) {
+  text_ = GetText();
+  if (element_) return true;
+  std::string feature;
+  if (data_->GetFeature(name_, &feature) && !feature.empty() && !IsFeatureAvailable()) return false;
+  AddChildren();
+  return true;
+}
+
+void CNodeItem_Favorite_SpecialPages::AddChildren() {
+  if (element_) return;
+  CSP_ListViewDisplayInfo* model = CSP_ListViewDisplayInfo::GetInstance(data_, kFavoriteTreeList);
+  if (!model) return;
+  model->ClearElements();
+  model->ReadSummary(data_);
+  for (const auto& element : model->Elements()) {
+    auto child = std::make_unique<CNodeItem_Favorite_SpecialPages>(context_, data_, dialog_, name_, tree_, cache_,
+                                                                    element.get());
+    if (child->Initialize(nullptr)) children_.push_back(std::move(child));
+  }
+}
+
+std::u16string CNodeItem_Favorite_SpecialPages::GetText() {
+  if (!element_) return CNodeItem_Favorite::GetText();
+  SetMarked(true);
+  return element_->GetKindText(data_) + u" : " + element_->GetPagesText(data_) + u" : " + element_->GetPaperText(data_);
 }
 
 }  // namespace Qvpf

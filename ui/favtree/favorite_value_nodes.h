@@ -125,6 +125,25 @@ class CNodeItem_Favorite_MarginsEntryOtherSize : public CNodeItem_Favorite {
   std::u16string GetText() override;
 };
 
+class CSPElement;
+
+// The special pages of the favourite: the parent (no element) stands for
+// the tab or dialog and has one child per special page of the favourite's
+// list.
+class CNodeItem_Favorite_SpecialPages : public CNodeItem_Favorite {
+ public:
+  CNodeItem_Favorite_SpecialPages(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name, HWND tree,
+                                  CFavoriteDataCache* cache, const CSPElement* element = nullptr)
+      : CNodeItem_Favorite(context, data, dialog, std::move(name), tree, cache), element_(element) {}
+  // Kept without children too; dropped only for a feature the model lacks.
+  bool Initialize(CToolTip* tooltip) override;
+  void AddChildren() override;
+  std::u16string GetText() override;
+
+ private:
+  const CSPElement* element_;  // in the favourite tree's list model
+};
+
 // The value part of a number: measures in the user's unit ("Millimeter" or
 // "Inches"; any other gives no number), scales in hundredths, the rest in
 // decimal.
