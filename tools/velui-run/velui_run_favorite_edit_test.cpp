@@ -88,6 +88,13 @@ TEST_F(VeluiRunFavoriteEdit, BuiltInsStayAndADeletionIsAtOnce) {
   ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
   EXPECT_TRUE(Has(Journal(), "message box \"Delete\": Delete \"Home\"?")) << Journal();
   EXPECT_EQ(UserList(), "Office: for reports\n");
+
+  // With as many user favourites as the combo has places, nothing more can
+  // be imported.
+  for (int i = 1; i <= 7; ++i) ASSERT_EQ(Tool("favorite Corvus save F" + std::to_string(i)).exit_code, 0);
+  run = Sheet("tab 1\nclick 64978\nsnap favorite_full\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(SnapLine("favorite_full", 64976), "disabled")) << Read("favorite_full.txt");
 }
 
 // The export is an INI file Python reads: the header, the name and the
