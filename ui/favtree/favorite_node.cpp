@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "description/preconfig/pre_config_info.h"
 #include "description/text/string_convert.h"
 #include "favorite_value_nodes.h"
 #include "model/datamgr/data_mgr.h"
@@ -129,6 +130,12 @@ void CNodeItem_Favorite::CollectChildRecords(std::vector<FavoriteNodeRecord>* re
     }
     records->push_back(std::move(record));
   }
+  // Independent scaling is shown only where the model's pre-configuration
+  // shows it; the file is read only when the item is there.
+  const auto scaling = std::find_if(records->begin(), records->end(),
+                                    [](const FavoriteNodeRecord& r) { return r.feature == "IndependentScaling"; });
+  if (scaling != records->end() && !CPreConfigInfo(data_->GetPrinter(), nullptr).IsDisplayShow("IndependentScaling"))
+    records->erase(scaling);
 }
 
 void CNodeItem_Favorite::AddChildren() {

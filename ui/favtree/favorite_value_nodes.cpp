@@ -9,6 +9,7 @@
 #include "model/datamgr/data_mgr.h"
 #include "sp_element.h"
 #include "sp_list_model.h"
+#include "trimmer_dialog.h"
 
 namespace Qvpf {
 namespace {
@@ -110,6 +111,8 @@ std::u16string CNodeItem_Favorite_Number::GetText() {
   }
   const bool fromFavorite = found && !isDefault;
   if (fromFavorite) SetMarked(true);
+  // The trim width is kept from the other edge; it shows as the dialog does.
+  if (found && feature == "TrimWidth") value = MirrorTrimWidth(value, data_);
   std::string units;
   if (FAILED(data_->GetOption("Units", &units))) units.clear();
   return (fromFavorite ? u"*" : u"") + CleanNumberCaption(Decorated(caption)) + u" : " +
