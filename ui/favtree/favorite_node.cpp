@@ -6,6 +6,8 @@
 #include "description/preconfig/pre_config_info.h"
 #include "description/text/string_convert.h"
 #include "favorite_value_nodes.h"
+#include "tavlib_job_record.h"
+#include "tavlib_loader.h"
 #include "model/datamgr/data_mgr.h"
 
 namespace Qvpf {
@@ -158,10 +160,16 @@ std::unique_ptr<CNodeItem_Favorite> CFavNodeCreator::CreateNode(HWND dialog, con
     std::string name;
     if (FAILED(data_->GetOption("wmName", &name)) || name.empty()) return nullptr;
   }
-  // The job monitor's setting is shown only where its library answers,
-  // which this tree does not ask yet; the buffer check is never shown on
-  // the systems this driver runs on.
-  if (record.item == "ND_T007_UseOskel_Favorite" && record.feature == "UseOskel") return nullptr;
+  // The job monitor's setting is shown only where its library answers; the
+  // buffer check is never shown on the systems this driver runs on.
+  if (record.item == "ND_T007_UseOskel_Favorite" && record.feature == "UseOskel") {
+    TavlibJobRecord job;
+    TavlibDll* library = TavlibLoader_Init();
+    const bool answers = library != nullptr;
+    if (library) TavlibLoader_Uninit(library);
+    job.Release();
+    return answers ? Make<CNodeItem_Favorite_UseOskel>(dialog, record.item, tree) : nullptr;
+  }
   if (record.item == "ND_T007_CheckBufferSize_Favorite" && record.feature == "CheckBufferSize") return nullptr;
   if (IsNameOneOf(record.item, {"LST_T017_DualColorHue", "RBN_T017_DualColorMode", "CMB_T011_DualColorHue",
                           "RBN_T011_DualColorMode"}))

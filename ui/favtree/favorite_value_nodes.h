@@ -100,6 +100,12 @@ class CNodeItem_Favorite_AppSpecifiedColorWhenOutputColorGray : public CNodeItem
   std::u16string GetText() override;
 };
 
+// The job monitor's setting, shown as the row above.
+class CNodeItem_Favorite_UseOskel : public CNodeItem_Favorite_AppSpecifiedColorWhenOutputColorGray {
+ public:
+  using CNodeItem_Favorite_AppSpecifiedColorWhenOutputColorGray::CNodeItem_Favorite_AppSpecifiedColorWhenOutputColorGray;
+};
+
 // The mixed-size partner of the favourite's paper size.
 class CNodeItem_Favorite_MixPageSize : public CNodeItem_Favorite {
  public:
