@@ -1,5 +1,7 @@
 #include "favorite_edit_controls.h"
 
+#include <cstdlib>
+
 #include "favorite_node.h"
 
 #include "constraint/message/numbered_more.h"
@@ -8,9 +10,18 @@
 #include "model/datamgr/data_mgr.h"
 #include "velwin/controls.h"
 #include "velwin/dialog.h"
+#include "velwin/icon.h"
+#include "velwin/paint.h"
+#include "velwin/resource.h"
+#include "velwin/sysparams.h"
 
 namespace Qvpf {
 namespace {
+
+// The mark of a user's favourite, and the icon whose library holds the
+// favourites' marks.
+constexpr int kUserFavoriteIcon = 20642;
+constexpr WORD kFavoriteIconModuleMark = 20503;
 
 std::u16string StringModules(IDataMgr* data) {
   std::u16string strings;
@@ -72,6 +83,31 @@ bool CListBox_FavoriteList::Initialize(CToolTip* tooltip) {
 std::u16string CListBox_FavoriteList::BuildTitleText() {
   const std::u16string text = LayoutItemString(data_, name_, "Name");
   return text.empty() ? text : DecorateTitleText(text);
+}
+
+void CListBox_FavoriteList::DrawStateIcon(DRAWITEMSTRUCT* item) {
+  if (!cache_ || item->itemID >= cache_->Entries().size()) return;
+  const std::u16string& name = cache_->Entries()[item->itemID]->currentName;
+  CUICmd_Favorite& command = cache_->Command();
+  int id = kUserFavoriteIcon;
+  if (command.ContainsName(name)) {
+    std::string option;
+    std::vector<std::string> values;
+    if (!command.GetDefaultOptionKeyword(name, &option) ||
+        FAILED(data_->GetOptionAttribute("FavoriteDefaultList", option, "*Bitmap:", &values)) || values.empty())
+      return;
+    id = std::atoi(values.back().c_str());
+  }
+  std::u16string layouts;
+  data_->GetDefaultResourceDlls("Layout", &layouts);
+  // The library that holds the favourites' marks is the one with the shared
+  // form's mark.
+  HMODULE module = data_->FindModule(layouts, kFavoriteIconModuleMark, RT_GROUP_ICON, 0);
+  HICON icon = module && id > 0 ? LoadIconW(module, MAKEINTRESOURCEW(id)) : nullptr;
+  if (!icon) return;
+  DrawIconEx(item->hDC, item->rcItem.left + 1, item->rcItem.top, icon, GetSystemMetrics(SM_CXSMICON),
+             GetSystemMetrics(SM_CYSMICON), 0, nullptr, DI_NORMAL);
+  DestroyIcon(icon);
 }
 
 LRESULT CListBox_FavoriteList::CommitSelection(CMsgInfo* record) {

@@ -39,6 +39,8 @@ class CListBox_FavoriteList : public CListBox {
   LRESULT CommitSelection(CMsgInfo* record) override;
   // The string the item's name names.
   std::u16string BuildTitleText() override;
+  // The mark of a user's or a built-in favourite in front of the name.
+  void DrawStateIcon(DRAWITEMSTRUCT* item) override;
 
  private:
   CFavoriteDataCache* cache_ = nullptr;
