@@ -22,6 +22,7 @@ void RegisterFavoriteControls() {
     CDspCreator::RegisterDialog("CDlgFavoriteSaveSetting", &CDspCreator::MakeTab<CDlgFavoriteSaveSetting>);
     CCtrCreator::RegisterControl("CMB_D058_SaveSettingName",
                                  &CCtrCreator::MakeControl<CEditComboBox_Favoriate_PCLDQZ>);
+    CCtrCreator::RegisterControl("EDT_D058_FavoriteCommentSave", &CCtrCreator::MakeControl<CEditBox_CommentSave>);
     CCtrCreator::RegisterControl("BTN_T003_SaveSetting", &CCtrCreator::MakeControl<CButton_OpenSaveSetting>);
     CCtrCreator::RegisterControl("BTN_T003_EditSetting", &CCtrCreator::MakeControl<CButton_OpenEditSetting>);
     // The edit dialog and its controls.
