@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "description/text/string_convert.h"
 #include "model/testing/sample_model.h"
 
 namespace Qvpf::testing {

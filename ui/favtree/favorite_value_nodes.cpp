@@ -5,6 +5,7 @@
 
 #include "description/paper/paper_helpers.h"
 #include "description/text/string_convert.h"
+#include "favorite_ini_file.h"
 #include "mixed_size.h"
 #include "model/datamgr/data_mgr.h"
 #include "sp_element.h"
@@ -85,16 +86,6 @@ std::u16string DelayedPrintTimeText(int value) {
   const int hours = (value >> 8) & 0xFF, minutes = value & 0xFF;
   if (value < 0 || value > 0xFFFF || hours > 23 || minutes > 59) return {};
   return Wide(std::to_string(hours) + ":" + std::to_string(minutes));
-}
-
-std::optional<LOGFONTW> DecodeFavoriteFont(const std::string& hex) {
-  if (hex.size() != 2 * sizeof(LOGFONTW)) return std::nullopt;
-  LOGFONTW font{};
-  DWORD count = sizeof font;
-  if (HexToBytes(hex, reinterpret_cast<BYTE*>(&font), &count) != S_OK || count != sizeof font) return std::nullopt;
-  if (std::find(std::begin(font.lfFaceName), std::end(font.lfFaceName), u'\0') == std::end(font.lfFaceName))
-    return std::nullopt;
-  return font;
 }
 
 std::u16string CNodeItem_Favorite_Number::GetText() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "favorite_ini_file.h"
 #include "favorite_node.h"
 #include "velwin/devmode.h"
 
@@ -158,8 +159,5 @@ std::u16string FavoriteNumberText(const std::string& feature, int value, const s
 std::u16string CleanNumberCaption(std::u16string caption);
 // Hours in byte 1, minutes in byte 0, as "9:5"; empty outside a day.
 std::u16string DelayedPrintTimeText(int value);
-// The font of a stored hex text: only a whole LOGFONTW whose face name
-// ends inside its field.
-std::optional<LOGFONTW> DecodeFavoriteFont(const std::string& hex);
 
 }  // namespace Qvpf

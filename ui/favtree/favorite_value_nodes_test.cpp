@@ -3,10 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include "description/text/string_convert.h"
-
 namespace Qvpf {
 namespace {
 
@@ -41,25 +37,6 @@ TEST(FavoriteNodeText, CaptionsAndTimes) {
   EXPECT_EQ(DelayedPrintTimeText(9 << 8 | 5), u"9:5");
   EXPECT_EQ(DelayedPrintTimeText(23 << 8 | 59), u"23:59");
   for (int outside : {24 << 8, 60, -1, 0x10000}) EXPECT_EQ(DelayedPrintTimeText(outside), u"") << outside;
-}
-
-// Only a whole LOGFONTW whose face name ends inside its field is a font.
-TEST(FavoriteNodeText, FontsOnlyFromAWholeRecord) {
-  LOGFONTW font{};
-  font.lfHeight = 36;
-  font.lfWeight = 700;
-  std::memcpy(font.lfFaceName, u"Arial", 6 * sizeof(char16_t));
-  const std::string hex = BytesToHex(reinterpret_cast<const BYTE*>(&font), sizeof font);
-  const auto decoded = DecodeFavoriteFont(hex);
-  ASSERT_TRUE(decoded);
-  EXPECT_EQ(std::u16string(decoded->lfFaceName), u"Arial");
-  EXPECT_EQ(decoded->lfHeight, 36);
-  EXPECT_FALSE(DecodeFavoriteFont(hex.substr(2)));
-  EXPECT_FALSE(DecodeFavoriteFont(hex + "00"));
-  EXPECT_FALSE(DecodeFavoriteFont(std::string(hex.size(), 'z')));
-  LOGFONTW unended = font;
-  for (auto& c : unended.lfFaceName) c = u'A';
-  EXPECT_FALSE(DecodeFavoriteFont(BytesToHex(reinterpret_cast<const BYTE*>(&unended), sizeof unended)));
 }
 
 }  // namespace
