@@ -1,6 +1,7 @@
 // Favourite files come from other computers: any bytes are read as one; the
 // name stays within its byte limit, every feature has a value, "Duplex" is
 // always there, and a failed read says so.
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "fuzz_machine.h"
 #include "velwin/paths.h"
 #include "velwin/text.h"
+#include "velwin/utf.h"
 
 namespace {
 
@@ -36,6 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                           [](const std::string& feature) { return feature.size() % 2 == 1; }, &entry);
   velfuzz::Check(entry.currentName.size() <= kMaxName, "the name passes its limit");
   if (read) velfuzz::Check(entry.features.count("Duplex") == 1, "no Duplex in a read favourite");
-  for (const auto& [feature, value] : entry.features) velfuzz::Check(!feature.empty(), "a feature without a name");
+  for (const auto& [feature, value] : entry.features) {
+    velfuzz::Check(!feature.empty(), "a feature without a name");
+    // A font value from the file is used only as a whole record.
+    if (const auto font = Qvpf::DecodeFavoriteFont(velwin::ToUtf8(value)))
+      velfuzz::Check(std::find(std::begin(font->lfFaceName), std::end(font->lfFaceName), u'\0') !=
+                         std::end(font->lfFaceName),
+                     "a face name running past its field");
+  }
   return 0;
 }

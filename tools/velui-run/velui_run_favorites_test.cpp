@@ -90,10 +90,11 @@ TEST_F(VeluiRunFavorites, TheSaveDialogStoresTheCurrentSettings) {
       << Journal();
   EXPECT_FALSE(Has(Tool("favorite Corvus list").out, "Standard:"));
 
-  // Saving again under the name overwrites it.
-  run = Sheet("tab 1\nclick 64212\ntype 64213 Office\ntype 64215 again\nok\nok\n");
+  // Saving again under the name overwrites it, with a comment of two lines.
+  run = Sheet("tab 1\nclick 64212\ntype 64213 Office\nclick 64215\nkey home\nkey end shift\ntype 64215 again\n"
+              "key enter\ntype 64215 and again\nok\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
-  EXPECT_TRUE(Has(Tool("favorite Corvus list").out, "\nOffice: again\n")) << Tool("favorite Corvus list").out;
+  EXPECT_TRUE(Has(Tool("favorite Corvus list").out, "\nOffice: again\\r\\nand again\n")) << Tool("favorite Corvus list").out;
 
   // With the list full (eight favourites) a new name is refused.
   for (int i = 1; i < 8; ++i) ASSERT_EQ(Tool("favorite Corvus save F" + std::to_string(i)).exit_code, 0);

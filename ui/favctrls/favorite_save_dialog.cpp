@@ -125,6 +125,16 @@ bool CEditComboBox_Favoriate_PCLDQZ::Validate() {
   return true;
 }
 
+LRESULT CEditBox_CommentSave::CommitText(CMsgInfo* record) {
+  const LRESULT answer = CEditBoxMBCS::CommitText(record);
+  const std::u16string text = GetText();
+  if (info_ && IsInRange(text)) {
+    info_->Commit();
+    lastAccepted_ = text;
+  }
+  return answer;
+}
+
 CDlgFavoriteSaveSetting::~CDlgFavoriteSaveSetting() {
   if (okPressed_) SaveCurrentSettings(data_);
   okPressed_ = false;

@@ -8,6 +8,7 @@
 
 #include "dsp_dlg.h"
 #include "dsp_info.h"
+#include "edit_box_text.h"
 #include "edit_combo_box.h"
 #include "favorite_command.h"
 
@@ -46,6 +47,15 @@ class CEditComboBox_Favoriate_PCLDQZ : public CEditComboBox_Favorite {
 
   CUICmd_Favorite command_;
   std::u16string accepted_;  // the last text that passed the rules
+};
+
+// The comment of the save dialog: every change reaches "FavoriteCommentSave"
+// at once, lines and all.
+class CEditBox_CommentSave : public CEditBoxMBCS {
+ public:
+  CEditBox_CommentSave(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name, const std::string&)
+      : CEditBoxMBCS(context, data, dialog, std::move(name)) {}
+  LRESULT CommitText(CMsgInfo* record) override;
 };
 
 class CDlgFavoriteSaveSetting : public CDspDlg {

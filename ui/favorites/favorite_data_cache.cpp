@@ -52,6 +52,14 @@ FavoriteEntry* CFavoriteDataCache::Current() const {
   return current_ >= 0 && current_ < static_cast<int>(entries_.size()) ? entries_[current_].get() : nullptr;
 }
 
+bool CFavoriteDataCache::MoveCurrent(int step) {
+  const int other = current_ + step;
+  if (!Current() || other < 0 || other >= static_cast<int>(entries_.size())) return false;
+  std::swap(entries_[current_], entries_[other]);
+  current_ = other;
+  return true;
+}
+
 void CFavoriteDataCache::GetNames(std::vector<std::u16string>* names) const {
   names->clear();
   for (const auto& e : entries_) names->push_back(e->currentName);

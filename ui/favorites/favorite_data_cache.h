@@ -63,9 +63,14 @@ class CFavoriteDataCache {
   int CurrentIndex() const { return current_; }
   void SetCurrentIndex(int index) { current_ = index; }
   const std::vector<std::unique_ptr<FavoriteEntry>>& Entries() const { return entries_; }
+  // The selected entry; null when the index lies outside the list.
+  FavoriteEntry* Current() const;
+  // The selected entry changes place with its neighbour `step` (-1 or 1)
+  // away and stays selected; false at either end.
+  bool MoveCurrent(int step);
+  CUICmd_Favorite& Command() { return command_; }
 
  private:
-  FavoriteEntry* Current() const;
   std::u16string DefaultFavoriteName();
 
   IDataMgr* dm_;

@@ -269,17 +269,22 @@ std::string CFavoriteINIFileInfo::ImportedValueFault(const std::string& feature,
 
 // A font value is one LOGFONTW in hexadecimal, its face name ending within
 // its field: the watermark's font is read straight from these bytes.
-std::string CFavoriteINIFileInfo::FontValueFault(const std::string& hex) {
-  if (hex.empty()) return {};
-  const auto digit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
-  DWORD size = sizeof(LOGFONTW);
+std::optional<LOGFONTW> DecodeFavoriteFont(const std::string& hex) {
+  if (hex.size() != 2 * sizeof(LOGFONTW)) return std::nullopt;
   LOGFONTW font{};
-  if (hex.size() != 2 * sizeof(LOGFONTW) || !std::all_of(hex.begin(), hex.end(), digit) ||
-      HexToBytes(hex, reinterpret_cast<BYTE*>(&font), &size) != S_OK)
-    return "not a font (" + std::to_string(sizeof(LOGFONTW)) + " bytes in hexadecimal)";
+  DWORD size = sizeof font;
+  if (HexToBytes(hex, reinterpret_cast<BYTE*>(&font), &size) != S_OK || size != sizeof font) return std::nullopt;
   if (std::find(std::begin(font.lfFaceName), std::end(font.lfFaceName), u'\0') == std::end(font.lfFaceName))
-    return "a font whose face name does not end within its " + std::to_string(LF_FACESIZE) + " characters";
-  return {};
+    return std::nullopt;
+  return font;
+}
+
+std::string CFavoriteINIFileInfo::FontValueFault(const std::string& hex) {
+  if (hex.empty() || DecodeFavoriteFont(hex)) return {};
+  const auto digit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  if (hex.size() != 2 * sizeof(LOGFONTW) || !std::all_of(hex.begin(), hex.end(), digit))
+    return "not a font (" + std::to_string(sizeof(LOGFONTW)) + " bytes in hexadecimal)";
+  return "a font whose face name does not end within its " + std::to_string(LF_FACESIZE) + " characters";
 }
 
 }  // namespace Qvpf

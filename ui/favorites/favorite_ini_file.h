@@ -3,11 +3,13 @@
 // "Header" section naming the printer model, "Sel Comment" with the comment
 // lines, and one section per feature with its value under "Keyword".
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "favorite_entry.h"
+#include "velwin/devmode.h"
 #include "velwin/win_types.h"
 
 namespace Qvpf {
@@ -20,6 +22,11 @@ class IDataMgr;
 // False when the file has no name or no sections, or a section is empty.
 bool ReadFavoriteIni(const std::u16string& path, size_t maxNameBytes, UINT codePage,
                      const std::function<bool(const std::string&)>& isEncrypted, FavoriteEntry* entry);
+
+// A font value as favourites keep it: the bytes of a whole LOGFONTW in
+// hexadecimal, its face name ending inside its field; none for anything
+// else.
+std::optional<LOGFONTW> DecodeFavoriteFont(const std::string& hex);
 
 class CFavoriteINIFileInfo {
  public:

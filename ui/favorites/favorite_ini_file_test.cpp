@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "description/text/string_convert.h"
 #include "favorite_command.h"
 #include "model/testing/sample_model.h"
 #include "velwin/paths.h"
@@ -152,6 +154,25 @@ TEST_F(FavoriteIni, ADriverNameOfThirtyOneCharactersRoundTrips) {
   std::ofstream(file) << "[Header]\nModel Name=" << velwin::ToUtf8(driver) << "X\nSel Name=0041\n";
   EXPECT_FALSE(CFavoriteINIFileInfo(velwin::WindowsPath(file), data_.get()).IsCompatible());
   mgr_->SetPrinter(*printer_);
+}
+
+// Only a whole LOGFONTW whose face name ends inside its field is a font.
+TEST(FavoriteNodeText, FontsOnlyFromAWholeRecord) {
+  LOGFONTW font{};
+  font.lfHeight = 36;
+  font.lfWeight = 700;
+  std::memcpy(font.lfFaceName, u"Arial", 6 * sizeof(char16_t));
+  const std::string hex = BytesToHex(reinterpret_cast<const BYTE*>(&font), sizeof font);
+  const auto decoded = DecodeFavoriteFont(hex);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(std::u16string(decoded->lfFaceName), u"Arial");
+  EXPECT_EQ(decoded->lfHeight, 36);
+  EXPECT_FALSE(DecodeFavoriteFont(hex.substr(2)));
+  EXPECT_FALSE(DecodeFavoriteFont(hex + "00"));
+  EXPECT_FALSE(DecodeFavoriteFont(std::string(hex.size(), 'z')));
+  LOGFONTW unended = font;
+  for (auto& c : unended.lfFaceName) c = u'A';
+  EXPECT_FALSE(DecodeFavoriteFont(BytesToHex(reinterpret_cast<const BYTE*>(&unended), sizeof unended)));
 }
 
 }  // namespace
