@@ -52,6 +52,13 @@ int FinishingSizeShiftPictureId(int binding, int cut) {
   return InTable(binding) && InTable(cut) ? kShiftPictures[binding][cut] : kShiftPictures[0][0];
 }
 
+bool CBitmapCtrl_PerfectBinding::NeedsRedraw(unsigned flags, bool moved) {
+  const int id = GetBitmapId();
+  const bool changed = id != shownId_;
+  shownId_ = id;
+  return changed || CBitmapCtrl::NeedsRedraw(flags, moved);
+}
+
 int CBitmapCtrl_PerfectBinding::GetBitmapId() { return PictureIdOf(BindingPositionIndex(data_), GetCutMethodIndex(data_)); }
 
 }  // namespace Qvpf

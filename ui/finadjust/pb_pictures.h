@@ -29,7 +29,12 @@ class CBitmapCtrl_PerfectBinding : public CBitmapCtrl {
                              const std::string&)
       : CBitmapCtrl(context, data, dialog, std::move(name)) {}
   int GetBitmapId() override;
+  // Drawn again whenever the picture changes: it follows two features.
+  bool NeedsRedraw(unsigned flags, bool moved) override;
   virtual int PictureIdOf(int binding, int cut) = 0;
+
+ private:
+  int shownId_ = -1;
 };
 
 class CBitmapCtrl_CutMethod : public CBitmapCtrl_PerfectBinding {

@@ -1,6 +1,7 @@
 #include "tab_shift_controls.h"
 
 #include "dsp_info.h"
+#include "msg_info.h"
 #include "velwin/window.h"
 
 namespace Qvpf {
@@ -22,8 +23,13 @@ unsigned CRadioButtons_TabMarginShiftUnits::GetChangeFlags() {
     const char* unit = shift == "LetterTemplate" ? "Inches" : shift == "A4Template" ? "Millimeter" : nullptr;
     for (unsigned i = 0; unit && i < info_->GetOptionCount(); ++i)
       if (info_->GetOptionKeyword(i) == unit) {
+        if (info_->GetCurrentIndex() == i) break;
         info_->SetCurrentIndex(i);
         info_->Commit();
+        // The value box may have been shown in the old unit already: the
+        // page shows everything again, else OK would read its text in the
+        // new unit.
+        PostMessageW(dialog_, UIM_REFRESH, 0, 0);
         break;
       }
   }
