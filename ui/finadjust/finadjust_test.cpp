@@ -62,6 +62,13 @@ TEST_F(FinishingAdjustRules, LengthTextInTheBindingUnit) {
   }
 }
 
+// Without a known unit only the sign and the blank are left.
+TEST(LengthText, OtherUnitGivesTheSignAlone) {
+  EXPECT_EQ(FormatLengthIn("-25", "Point", u"pt"), u"- ");
+  EXPECT_EQ(FormatLengthIn("25", "", u""), u" ");
+  EXPECT_EQ(FormatLengthIn("x", "Point", u""), std::nullopt);
+}
+
 TEST(PerfectBindingPictures, TablesByBindingPositionAndCutMethod) {
   struct Case {
     int binding, cut, cutPicture, shiftPicture;

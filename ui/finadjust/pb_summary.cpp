@@ -49,29 +49,33 @@ std::u16string Ascii(const char* text) { return std::u16string(text, text + std:
 
 }  // namespace
 
-std::optional<std::u16string> FormatLength(IDataMgr* data, const std::string& value) {
+std::optional<std::u16string> FormatLengthIn(const std::string& value, const std::string& units,
+                                             const std::u16string& unitText) {
   const std::optional<int32_t> tenths = ParseSigned32(value);
   if (!tenths) return std::nullopt;
-  std::string units;
-  if (FAILED(data->GetOption("PerfectBindingUnits", &units))) units.clear();
   // 64 bits: a hundred times the largest count overflows 32.
   const int64_t magnitude = *tenths < 0 ? -int64_t(*tenths) : int64_t(*tenths);
   std::u16string text = *tenths < 0 ? u"-" : u"";
   char number[64] = {};
-  UINT unitText = 0;
   if (units == "Millimeter") {
     const int64_t shown = (magnitude * 100 + 50) / 100;  // thousandths to tenths of a millimetre
     std::snprintf(number, sizeof number, "%" PRId64 ".%" PRId64, shown / 10, shown % 10);
-    unitText = kMillimetreText;
   } else if (units == "Inches") {
     const int64_t shown = (magnitude * 100 * 1000000 / 254000 + 500) / 1000;  // hundredths of an inch
     std::snprintf(number, sizeof number, "%" PRId64 ".%02" PRId64, shown / 100, shown % 100);
-    unitText = kInchText;
+  } else {
+    return text + u" ";
   }
-  text += Ascii(number) + u" ";
+  return text + Ascii(number) + u" " + unitText;
+}
+
+std::optional<std::u16string> FormatLength(IDataMgr* data, const std::string& value) {
+  std::string units;
+  if (FAILED(data->GetOption("PerfectBindingUnits", &units))) units.clear();
   std::u16string unit;
-  if (unitText != 0 && data->GetDescriptionResourceString(unitText, &unit)) text += unit;
-  return text;
+  const UINT id = units == "Millimeter" ? kMillimetreText : units == "Inches" ? kInchText : 0;
+  if (id == 0 || !data->GetDescriptionResourceString(id, &unit)) unit.clear();
+  return FormatLengthIn(value, units, unit);
 }
 
 std::u16string CListBox_PB_Summary::BuildLine(unsigned option) {

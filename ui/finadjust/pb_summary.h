@@ -15,6 +15,10 @@ namespace Qvpf {
 // as "2.5 mm" or "0.10 inch"; nothing for text that is no 32-bit number.
 // The point is always ".", the last digit rounded half up.
 std::optional<std::u16string> FormatLength(IDataMgr* data, const std::string& value);
+// The same text for the unit option given ("Millimeter", "Inches"; any
+// other gives the sign and the blank only) and the unit's text.
+std::optional<std::u16string> FormatLengthIn(const std::string& value, const std::string& units,
+                                             const std::u16string& unitText);
 
 class CListBox_PB_Summary : public CListBox {
  public:
