@@ -8,6 +8,7 @@
 
 #include "constraint/rule/cst_info.h"
 #include "creep_controls.h"
+#include "dsp_info.h"
 #include "cut_method.h"
 #include "model/testing/sample_model.h"
 #include "pb_pictures.h"
@@ -133,6 +134,71 @@ TEST_F(FinishingAdjustRules, NewCutMethodResetsTheAdjustmentsInTheSameChange) {
   CFinalSolutionsInfo other;
   ASSERT_TRUE(cut.ChangeOption(0, 0, "BindingPosition", "TopBind", &other));
   EXPECT_FALSE(other.Contains("EnableFinishingSizeShift", "False"));
+}
+
+// The rules give "CutMethod" a new option while resolving another change:
+// the adjustments are reset as well.
+class CCstHandler_BringsCutMethod : public CCstHandler_Override {
+ public:
+  using CCstHandler_Override::CCstHandler_Override;
+  bool ChangeOption(int r1, int r2, const std::string& feature, const std::string& option,
+                    CFinalSolutionsInfo* final) override {
+    if (!CCstHandler_Override::ChangeOption(r1, r2, feature, option, final)) return false;
+    final->SetSolution("CutMethod", "CutMinThreeEdges");
+    return true;
+  }
+};
+
+TEST_F(FinishingAdjustRules, CutMethodChangedByTheRulesResetsToo) {
+  CCstHandler_BringsCutMethod rules(handler_.get());
+  CCstHandler_CutMethod cut(&rules, data_.get());
+  CFinalSolutionsInfo final;
+  ASSERT_TRUE(cut.ChangeOption(0, 0, "BindingPosition", "TopBind", &final));
+  EXPECT_TRUE(final.Contains("CutMethod", "CutMinThreeEdges"));
+  EXPECT_TRUE(final.Contains("CoverPositionShift_Horizontal", "0"));
+  EXPECT_TRUE(final.Contains("EnableTrimPositionShift", "False"));
+}
+
+// The summary's lines: "label: value", the label cut before a "%s", the
+// label alone when the named feature cannot be read or holds no number.
+TEST_F(FinishingAdjustRules, SummaryLinesNameTheirFeaturesValues) {
+  Build(false, R"(
+*Feature: TestSummary
+{
+    *OEMDataType: TEMPORARY
+    *DataType: BYTE
+    *InputType: PickOne
+    *DefaultOption: CutMethod
+    *Option: CutMethod
+    {
+        *rcNameID: RESDLL.StringRes.64808
+    }
+    *Option: FinishingSizeShift_Fore
+    {
+        *rcNameID: RESDLL.StringRes.13096
+    }
+    *Option: NoSuchFeature
+    {
+        *rcNameID: RESDLL.StringRes.64819
+    }
+    *Option: CreepSize
+    {
+        *rcNameID: RESDLL.StringRes.64836
+    }
+}
+)");
+  Set("PerfectBindingUnits", "Millimeter");
+  Set("CutMethod", "CutMinForeEdge");
+  Set("FinishingSizeShift_Fore", "-25");
+  CListBox_PB_Summary list(nullptr, data_.get(), nullptr, "LST_C010_PerfectBindingSettingSummary", "");
+  list.SetDspInfo(CreateDspInfo(data_.get(), "TestSummary", nullptr));
+  ASSERT_TRUE(list.GetDspInfo()->SetFeature("TestSummary"));
+  ASSERT_EQ(list.GetDspInfo()->GetOptionCount(), 4u);
+  EXPECT_EQ(list.BuildLine(0), u"Cut Method: Cut Fore Edge");
+  EXPECT_EQ(list.BuildLine(1), u"Custom length : -2.5 mm");
+  EXPECT_EQ(list.BuildLine(2), u"Fore Edge");
+  // Not a length feature: the value as the feature names it, no unit.
+  EXPECT_EQ(list.BuildLine(3), u"Creep Size: 0");
 }
 
 TEST(CreepMarginLimits, RoundedAwayFromZeroAtTheShownPrecision) {
