@@ -65,6 +65,14 @@ TEST_F(VeluiRunFinishingAdjust, CutMethodPictureFollowsBindingAndCut) {
   const std::string stored = Features();
   EXPECT_TRUE(Has(stored, "\nCutMethod = CutMinThreeEdges\n")) << stored;
   EXPECT_TRUE(Has(stored, "\nBindingPosition = TopBind\n")) << stored;
+  // A perfect-bound job made with the saved preferences binds at the top
+  // and cuts three edges.
+  const auto header = Tool("jobheader Corvus --pdl PCL EnablePerfectBinding=True");
+  ASSERT_EQ(header.exit_code, 0) << header.out;
+  const auto checked = Qvpf::testing::CheckPjlHeader(header.out, 3, 1);
+  EXPECT_TRUE(checked.ok) << checked.error;
+  EXPECT_TRUE(Has(header.out, "PBRE=TOP")) << header.out;
+  EXPECT_TRUE(Has(header.out, "PBTC=FULLBLEED")) << header.out;
 }
 
 // A new cut method puts the fine adjustments back to their defaults in the

@@ -17,7 +17,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from finishing_pictures import BLUE, GREEN, GREY, KEY, RED, WHITE, Picture  # noqa: E402
+from finishing_pictures import BLUE, GREEN, GREY, KEY, RED, WHITE, Picture, write_pictures  # noqa: E402
 
 CUT_METHOD_IDS = [[28469, 28480, 28481], [28482, 28483, 28484], [28485, 28486, 28487]]
 SHIFT_IDS = [[28566, 28567, 28568], [28569, 28570, 28571], [28572, 28573, 28574]]
@@ -68,27 +68,7 @@ def pictures():
 
 
 def main(argv):
-    if len(argv) != 3:
-        sys.exit(__doc__)
-    layout, out_dir = os.path.abspath(argv[1]), os.path.abspath(argv[2])
-    os.makedirs(out_dir, exist_ok=True)
-    lines = []
-    for ident, picture in pictures():
-        name = "binding_%d.bmp" % ident
-        data = picture.bmp()
-        path = os.path.join(out_dir, name)
-        old = open(path, "rb").read() if os.path.exists(path) else None
-        if old != data:
-            with open(path, "wb") as f:
-                f.write(data)
-        lines.append("BITMAP %d %s" % (ident, name))
-    with open(layout, encoding="utf-8") as f:
-        script = f.read()
-    text = ("// Made by binding_pictures.py from %s; do not edit.\nFOLDER %s\n%s\n"
-            "// The perfect-binding pictures.\nFOLDER %s\n%s\n"
-            % (layout, os.path.dirname(layout), script, out_dir, "\n".join(lines)))
-    with open(os.path.join(out_dir, "layout.rc"), "w", encoding="utf-8") as f:
-        f.write(text)
+    write_pictures(argv, pictures(), "binding", "binding_pictures.py", "The perfect-binding pictures.")
 
 
 if __name__ == "__main__":
