@@ -3,7 +3,6 @@
 // back by velctl in a new process and in the job header.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -23,33 +22,18 @@ class VeluiRunFinishingAdjust : public velui_run_test::SampleSheetFixture {
   std::string Features() { return Tool("features Corvus").out; }
   std::string Journal() const { return Read("journal.txt"); }
   // The perfect-binding picture drawn inside the control's area of the
-  // snapshot (found pixel for pixel), or "none".
+  // snapshot, or "none".
   std::string PictureShown(const std::string& snap, int id) {
-    std::smatch m;
-    const std::string dump = Read(snap + ".txt");
-    const std::regex rect("Static id=" + std::to_string(id) + " [^\\n]*rect=\\((\\d+),(\\d+)\\)-\\((\\d+),(\\d+)\\)");
-    if (!std::regex_search(dump, m, rect)) return "no control";
-    const auto look = velwin::testing::RunTool(
-        "/usr/bin/python3 -c " +
-        velwin::testing::ShellQuoted(
-            "import glob, os, sys\nfrom PIL import Image, ImageChops\n"
-            "l, t, r, b = map(int, sys.argv[3:7])\narea = Image.open(sys.argv[1]).convert('RGB').crop((l, t, r, b))\n"
-            "found = 'none'\n"
-            "for f in sorted(glob.glob(os.path.join(sys.argv[2], 'binding_*.bmp'))):\n"
-            "  pic = Image.open(f).convert('RGBA')\n"
-            "  key = Image.new('RGBA', pic.size, (255, 0, 255, 255))\n"
-            "  mask = ImageChops.difference(pic, key).convert('L').point(lambda v: 255 if v else 0)\n"
-            "  for y in range(area.height - pic.height + 1):\n"
-            "    for x in range(area.width - pic.width + 1):\n"
-            "      part = area.crop((x, y, x + pic.width, y + pic.height))\n"
-            "      if ImageChops.multiply(ImageChops.difference(part, pic.convert('RGB')),"
-            " mask.convert('RGB')).getbbox() is None:\n"
-            "        found = os.path.basename(f)\n"
-            "print(found)\n") +
-        " " + velwin::testing::ShellQuoted(root() / "out" / (snap + ".png")) + " " +
-        velwin::testing::ShellQuoted(std::filesystem::path(VEL_BINDING_PICTURES)) + " " + m[1].str() + " " +
-        m[2].str() + " " + m[3].str() + " " + m[4].str());
-    return look.exit_code == 0 ? look.out : "failed: " + look.out;
+    return SampleSheetFixture::PictureShown(snap, id, VEL_BINDING_PICTURES, "binding_*.bmp");
+  }
+  // The PCL job header of a job made with the saved preferences and the
+  // further settings, checked by the PJL checker.
+  std::string CheckedHeader(const std::string& settings) {
+    const auto header = Tool("jobheader Corvus --pdl PCL " + settings);
+    EXPECT_EQ(header.exit_code, 0) << header.out;
+    const auto checked = Qvpf::testing::CheckPjlHeader(header.out, 3, 1);
+    EXPECT_TRUE(checked.ok) << checked.error;
+    return header.out;
   }
 };
 
@@ -67,12 +51,9 @@ TEST_F(VeluiRunFinishingAdjust, CutMethodPictureFollowsBindingAndCut) {
   EXPECT_TRUE(Has(stored, "\nBindingPosition = TopBind\n")) << stored;
   // A perfect-bound job made with the saved preferences binds at the top
   // and cuts three edges.
-  const auto header = Tool("jobheader Corvus --pdl PCL EnablePerfectBinding=True");
-  ASSERT_EQ(header.exit_code, 0) << header.out;
-  const auto checked = Qvpf::testing::CheckPjlHeader(header.out, 3, 1);
-  EXPECT_TRUE(checked.ok) << checked.error;
-  EXPECT_TRUE(Has(header.out, "PBRE=TOP")) << header.out;
-  EXPECT_TRUE(Has(header.out, "PBTC=FULLBLEED")) << header.out;
+  const std::string header = CheckedHeader("EnablePerfectBinding=True");
+  EXPECT_TRUE(Has(header, "PBRE=TOP")) << header;
+  EXPECT_TRUE(Has(header, "PBTC=FULLBLEED")) << header;
 }
 
 // A new cut method puts the fine adjustments back to their defaults in the
@@ -156,11 +137,8 @@ TEST_F(VeluiRunFinishingAdjust, LetterTemplateFixesValueAndInches) {
   std::string stored = Features();
   EXPECT_TRUE(Has(stored, "\nTabMarginShift = LetterTemplate\n")) << stored;
   EXPECT_TRUE(Has(stored, "\nTabMarginShiftValue = 127\n")) << stored;
-  const auto header = Tool("jobheader Corvus --pdl PCL");
-  ASSERT_EQ(header.exit_code, 0) << header.out;
-  const auto checked = Qvpf::testing::CheckPjlHeader(header.out, 3, 1);
-  EXPECT_TRUE(checked.ok) << checked.error;
-  EXPECT_TRUE(Has(header.out, "TABS=127")) << header.out;
+  const std::string header = CheckedHeader("");
+  EXPECT_TRUE(Has(header, "TABS=127")) << header;
 
   const auto cancelled = Sheet("tab 7\nclick 25112\nselect 25080 Custom\nsnap custom\nclick 25082\nkey a ctrl\n"
                                "type 25082 0.30\nkey tab\ncancel\nok\n");
