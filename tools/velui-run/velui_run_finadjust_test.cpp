@@ -60,8 +60,8 @@ TEST_F(VeluiRunFinishingAdjust, CutMethodPictureFollowsBindingAndCut) {
 // same change; choosing the current method again keeps them. The summary
 // shows them in the binding unit.
 TEST_F(VeluiRunFinishingAdjust, NewCutMethodResetsTheShifts) {
-  ASSERT_EQ(Tool("set Corvus --save preferences FinishingSizeShift_HeadTail=25 TrimAngleShift_Head=-10 "
-                 "CoverPositionShift_Horizontal=7").exit_code, 0);
+  ASSERT_EQ(Tool("set Corvus --save preferences EnableFinishingSizeShift=True FinishingSizeShift_HeadTail=25 "
+                 "TrimAngleShift_Head=-10 CoverPositionShift_Horizontal=7").exit_code, 0);
   const auto same = Sheet("tab 7\nclick 25110\nselect 25013 Auto\ntab 1\nsnap summary\ntab 2\nsnap shift_page\n"
                           "ok\nok\n");
   ASSERT_EQ(same.exit_code, 0) << same.out << Journal();
@@ -71,6 +71,13 @@ TEST_F(VeluiRunFinishingAdjust, NewCutMethodResetsTheShifts) {
   EXPECT_TRUE(Has(list, "Finishing Size Shift: 2.5 mm") || Has(list, "Finishing Size Shift: 0.10 inch")) << list;
   EXPECT_TRUE(Has(list, "Cut Method: Auto")) << list;
   ExpectPicture("summary");
+  // The shift page: its switch, the two shifts and the shift picture of
+  // left binding, nothing cut.
+  EXPECT_TRUE(Has(SnapLine("shift_page", 25037), " checked")) << SnapLine("shift_page", 25037);
+  EXPECT_TRUE(Has(PictureShown("shift_page", 25036), "binding_28566.bmp")) << PictureShown("shift_page", 25036);
+  ExpectPicture("shift_page");
+  const std::string header = CheckedHeader("EnablePerfectBinding=True");
+  EXPECT_TRUE(Has(header, "PBAH=25")) << header;
   const auto changed = Sheet("tab 7\nclick 25110\nselect 25013 Cut Fore Edge\nsnap changed\nok\nok\n");
   ASSERT_EQ(changed.exit_code, 0) << changed.out << Journal();
   EXPECT_FALSE(Has(Journal(), "message box")) << Journal();
@@ -78,6 +85,7 @@ TEST_F(VeluiRunFinishingAdjust, NewCutMethodResetsTheShifts) {
   EXPECT_TRUE(Has(stored, "\nCutMethod = CutMinForeEdge\n")) << stored;
   for (const char* reset : {"FinishingSizeShift_HeadTail", "TrimAngleShift_Head", "CoverPositionShift_Horizontal"})
     EXPECT_TRUE(Has(stored, "\n" + std::string(reset) + " = 0\n")) << reset << "\n" << stored;
+  EXPECT_TRUE(Has(stored, "\nEnableFinishingSizeShift = False\n")) << stored;
 }
 
 // Typing the length the box shows keeps the standard finished size; another
