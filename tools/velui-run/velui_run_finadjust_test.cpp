@@ -78,6 +78,12 @@ TEST_F(VeluiRunFinishingAdjust, NewCutMethodResetsTheShifts) {
   ExpectPicture("shift_page");
   const std::string header = CheckedHeader("EnablePerfectBinding=True");
   EXPECT_TRUE(Has(header, "PBAH=25")) << header;
+  // Cancel gives the shifts back.
+  const auto cancelled = Sheet("tab 7\nclick 25110\nselect 25013 Cut Fore Edge\ncancel\nok\n");
+  ASSERT_EQ(cancelled.exit_code, 0) << cancelled.out << Journal();
+  stored = Features();
+  EXPECT_TRUE(Has(stored, "\nCutMethod = Auto\n")) << stored;
+  EXPECT_TRUE(Has(stored, "\nFinishingSizeShift_HeadTail = 25\n")) << stored;
   const auto changed = Sheet("tab 7\nclick 25110\nselect 25013 Cut Fore Edge\nsnap changed\nok\nok\n");
   ASSERT_EQ(changed.exit_code, 0) << changed.out << Journal();
   EXPECT_FALSE(Has(Journal(), "message box")) << Journal();
@@ -111,6 +117,13 @@ TEST_F(VeluiRunFinishingAdjust, TypedLengthSwitchesToSpecifiedSize) {
   stored = Features();
   EXPECT_TRUE(Has(stored, "\nFinishingSize = SpecifySize\n")) << stored;
   EXPECT_TRUE(Has(stored, "\nFinishingSizeLength = 2800\n")) << stored;
+  // A step of the width does the same.
+  ASSERT_EQ(Tool("set Corvus --save preferences FinishingSize=A4").exit_code, 0);
+  const auto stepped = Sheet("tab 7\nclick 25110\nclick 25011\nclick 25007\nkey down\nsnap stepped\nok\nok\n");
+  ASSERT_EQ(stepped.exit_code, 0) << stepped.out << Journal();
+  stored = Features();
+  EXPECT_TRUE(Has(stored, "\nFinishingSize = SpecifySize\n")) << stored << SnapLine("stepped", 25007);
+  EXPECT_TRUE(Has(stored, "\nFinishingSizeWidth = 2098\n")) << stored << SnapLine("stepped", 25007);
 }
 
 // Creep dialog (25111): creep 25090, paper type 25092, creep size 25094,
