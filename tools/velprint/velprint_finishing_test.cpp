@@ -87,5 +87,29 @@ TEST_F(VelprintFinishing, CopiesAndASamplePrintSetOnTheBasicTabReachTheJob) {
   EXPECT_TRUE(Has(lines, "@PJL SET USERNAME=\"bob\"\n")) << lines;
 }
 
+// The Letter tab-shift template chosen in its dialog of the printing
+// preferences and OK: a job printed with the saved preferences shifts by the
+// template's 127 and substitutes from the bypass tray.
+TEST_F(VelprintFinishing, TabShiftChosenInItsDialogReachesTheJob) {
+  Install(true, {}, true);
+  const ToolRun sheet = Sheet("document", "tab 7\nclick 25112\nselect 25080 Letter Template\nok\nok\n");
+  ASSERT_EQ(sheet.exit_code, 0) << sheet.out;
+  ASSERT_TRUE(Has(sheet.out, "sheet closed with OK")) << sheet.out;
+
+  std::string out;
+  const DWORD job = Print(Document(1), "PDLKind=PCL", &out);
+  ASSERT_NE(job, 0u) << out;
+  const std::string bytes = JobBytes(job);
+  const size_t stream = bytes.find("@PJL ENTER LANGUAGE=PCLXL");
+  ASSERT_NE(stream, std::string::npos) << bytes.substr(0, 2000);
+  const auto header =
+      Qvpf::testing::CheckPjlHeader(bytes.substr(0, bytes.find('\n', stream) + 1), kStyleJobAttr, kPdlPcl);
+  ASSERT_TRUE(header.ok) << header.error;
+  std::string lines;
+  for (const std::string& line : header.lines) lines += line + "\n";
+  EXPECT_TRUE(Has(lines, "@PJL SET JOBATTR=\"@TABS=127\"\n")) << lines;
+  EXPECT_TRUE(Has(lines, "@PJL SET JOBATTR=\"@SPSE=SMH\"\n")) << lines;
+}
+
 }  // namespace
 }  // namespace finishing_road

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 #include "velctl_fixture.h"
@@ -50,6 +51,37 @@ class SampleSheetFixture : public velctl_test::VelctlFixture {
   }
   // The same line of the snapshot NAME's dump.
   std::string SnapLine(const std::string& name, int id) const { return DumpLine(Read(name + ".txt"), id); }
+  // Which of the pictures FOLDER/PATTERN (a glob) the snapshot shows
+  // inside the control's area, found pixel for pixel (magenta, the
+  // transparent colour, matching anything): its file name and a newline,
+  // or "none".
+  std::string PictureShown(const std::string& snap, int id, const std::filesystem::path& folder,
+                           const std::string& pattern) const {
+    std::smatch m;
+    const std::string dump = Read(snap + ".txt");
+    const std::regex rect("Static id=" + std::to_string(id) + " [^\\n]*rect=\\((\\d+),(\\d+)\\)-\\((\\d+),(\\d+)\\)");
+    if (!std::regex_search(dump, m, rect)) return "no control";
+    const auto look = velwin::testing::RunTool(
+        "/usr/bin/python3 -c " +
+        velwin::testing::ShellQuoted(
+            "import glob, os, sys\nfrom PIL import Image, ImageChops\n"
+            "l, t, r, b = map(int, sys.argv[4:8])\narea = Image.open(sys.argv[1]).convert('RGB').crop((l, t, r, b))\n"
+            "found = 'none'\n"
+            "for f in sorted(glob.glob(os.path.join(sys.argv[2], sys.argv[3]))):\n"
+            "  pic = Image.open(f).convert('RGB')\n"
+            "  key = Image.new('RGB', pic.size, (255, 0, 255))\n"
+            "  mask = ImageChops.difference(pic, key).convert('L').point(lambda v: 255 if v else 0).convert('RGB')\n"
+            "  for y in range(area.height - pic.height + 1):\n"
+            "    for x in range(area.width - pic.width + 1):\n"
+            "      part = area.crop((x, y, x + pic.width, y + pic.height))\n"
+            "      if ImageChops.multiply(ImageChops.difference(part, pic), mask).getbbox() is None:\n"
+            "        found = os.path.basename(f)\n"
+            "print(found)\n") +
+        " " + velwin::testing::ShellQuoted(root() / "out" / (snap + ".png")) + " " +
+        velwin::testing::ShellQuoted(folder) + " " + velwin::testing::ShellQuoted(pattern) + " " + m[1].str() + " " +
+        m[2].str() + " " + m[3].str() + " " + m[4].str());
+    return look.exit_code == 0 ? look.out : "failed: " + look.out;
+  }
   // The snapshot NAME laid out (the journal's layout check) and as
   // pages/corvus_NAME.png shows it: at most 200 pixels differing, each
   // channel by at most 64 (VEL_UPDATE_REFERENCES rewrites the reference).

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "sheet_fixture.h"
@@ -25,27 +24,8 @@ class VeluiRunGraphics : public velui_run_test::SampleSheetFixture {
   // The sample's image-type picture drawn inside the control's area of the
   // snapshot (found pixel for pixel), or "none".
   std::string PictureShown(const std::string& snap, int id) {
-    std::smatch m;
-    const std::string dump = Read(snap + ".txt");
-    const std::regex rect("Static id=" + std::to_string(id) + " [^\\n]*rect=\\((\\d+),(\\d+)\\)-\\((\\d+),(\\d+)\\)");
-    if (!std::regex_search(dump, m, rect)) return "no control";
-    const auto res = std::filesystem::path(VEL_SAMPLES) / "corvus" / "res";
-    const auto look = velwin::testing::RunTool(
-        "/usr/bin/python3 -c " +
-        velwin::testing::ShellQuoted(
-            "import glob, os, sys\nfrom PIL import Image, ImageChops\n"
-            "l, t, r, b = map(int, sys.argv[3:7])\narea = Image.open(sys.argv[1]).convert('RGB').crop((l, t, r, b))\n"
-            "found = 'none'\n"
-            "for f in sorted(glob.glob(os.path.join(sys.argv[2], 'imagetype_*.bmp'))):\n"
-            "  pic = Image.open(f).convert('RGB')\n"
-            "  for y in range(area.height - pic.height + 1):\n"
-            "    for x in range(area.width - pic.width + 1):\n"
-            "      if ImageChops.difference(area.crop((x, y, x + pic.width, y + pic.height)), pic).getbbox() is None:\n"
-            "        found = os.path.basename(f)\n"
-            "print(found)\n") +
-        " " + velwin::testing::ShellQuoted(root() / "out" / (snap + ".png")) + " " +
-        velwin::testing::ShellQuoted(res) + " " + m[1].str() + " " + m[2].str() + " " + m[3].str() + " " + m[4].str());
-    return look.exit_code == 0 ? look.out : "failed: " + look.out;
+    return SampleSheetFixture::PictureShown(snap, id, std::filesystem::path(VEL_SAMPLES) / "corvus" / "res",
+                                            "imagetype_*.bmp");
   }
 };
 

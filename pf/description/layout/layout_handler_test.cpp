@@ -148,8 +148,12 @@ TEST_F(LayoutTest, SamplePropertySheets) {
                           "TAB_T014_WatermarkForm", "TAB_T010_SpecialPages", "TAB_T005_Graphics", "TAB_T018_PerfectBinding",
                           "TAB_T007_Advanced", "TAB_T009_Color", "TAB_T011_ColorAdjustment"}));
   ASSERT_TRUE(h.EnumTopLevels("DOCPROP", &tops));
-  EXPECT_EQ(tops, (Names{"CTAB_C002_ProFileSettings", "DLG_D002_SecurePrint", "DLG_D021_ColorSettings",
+  EXPECT_EQ(tops, (Names{"CTAB_C002_ProFileSettings", "CTAB_C008_BodyFinishingSettings",
+                         "CTAB_C010_PerfectBindingSummary", "CTAB_C011_FinishingSizeShift",
+                         "CTAB_C012_ImagePositionShift", "CTAB_C013_TrimAngleShift", "CTAB_C014_TrimPositionShift",
+                         "CTAB_C015_CoverPositionShift", "DLG_D002_SecurePrint", "DLG_D021_ColorSettings",
                          "DLG_D024_PrintPosition", "DLG_D043_SpecifyPage", "DLG_D044_SpecifyCollate",
+                         "DLG_D046_TabMarginShift", "DLG_D064_PerfectBindingSettings", "DLG_D078_CreepSettings",
                          "TAB_T003_PaperOutput", "TAB_T005_Graphics", "TAB_T006_LayoutWatermark",
                          "TAB_T007_Advanced", "TAB_T009_Color", "TAB_T010_SpecialPages", "TAB_T011_ColorAdjustment",
                          "TAB_T013_Basic", "TAB_T014_WatermarkForm", "TAB_T016_TrayOutput", "TAB_T018_PerfectBinding"}));
@@ -158,14 +162,18 @@ TEST_F(LayoutTest, SamplePropertySheets) {
   ASSERT_TRUE(h.EnumHierarchy("Root", &all, false));
   EXPECT_EQ(all, (Names{"TAB_T013_Basic", "DLG_D002_SecurePrint", "TAB_T003_PaperOutput", "TAB_T016_TrayOutput",
                         "TAB_T006_LayoutWatermark", "TAB_T014_WatermarkForm", "TAB_T010_SpecialPages", "TAB_T005_Graphics",
-                        "DLG_D024_PrintPosition", "TAB_T018_PerfectBinding", "TAB_T007_Advanced",
+                        "DLG_D024_PrintPosition", "TAB_T018_PerfectBinding",
+                        "DLG_D078_CreepSettings", "DLG_D046_TabMarginShift", "DLG_D064_PerfectBindingSettings",
+                        "CTAB_C008_BodyFinishingSettings", "CTAB_C010_PerfectBindingSummary",
+                        "CTAB_C011_FinishingSizeShift", "CTAB_C012_ImagePositionShift", "CTAB_C013_TrimAngleShift",
+                        "CTAB_C014_TrimPositionShift", "CTAB_C015_CoverPositionShift", "TAB_T007_Advanced",
                         "DLG_D043_SpecifyPage", "DLG_D044_SpecifyCollate", "TAB_T009_Color", "TAB_T011_ColorAdjustment",
                         "DLG_D021_ColorSettings", "CTAB_C002_ProFileSettings",
                         "TAB_T001_Configuration", "DLG_D001_Accounting", "DLG_D094_CACPassword",
                         "DLG_D032_InstallableOptions", "DLG_D038_BiDirectionalSetup",
                         "TAB_T008_AdvancedConfiguration"}));
   const std::list<LayoutHierarchyItem>& records = h.Hierarchy();
-  ASSERT_EQ(records.size(), 23u);
+  ASSERT_EQ(records.size(), 33u);
   EXPECT_EQ(records.back().parent, "Root");
   EXPECT_EQ(records.back().kind, 2u);
   tabs.clear();

@@ -273,14 +273,16 @@ def pictures():
     yield 24257, pattern
 
 
-def main(argv):
+def write_pictures(argv, made, prefix, script_name, title):
+    """Writes each (id, picture) of MADE as PREFIX_ID.bmp into OUT_DIR and
+    OUT_DIR/layout.rc: LAYOUT.rc followed by the pictures' BITMAP lines."""
     if len(argv) != 3:
-        sys.exit(__doc__)
+        sys.exit(sys.modules["__main__"].__doc__)
     layout, out_dir = os.path.abspath(argv[1]), os.path.abspath(argv[2])
     os.makedirs(out_dir, exist_ok=True)
     lines = []
-    for ident, picture in pictures():
-        name = "finishing_%d.bmp" % ident
+    for ident, picture in made:
+        name = "%s_%d.bmp" % (prefix, ident)
         data = picture.bmp()
         path = os.path.join(out_dir, name)
         old = open(path, "rb").read() if os.path.exists(path) else None
@@ -290,11 +292,15 @@ def main(argv):
         lines.append("BITMAP %d %s" % (ident, name))
     with open(layout, encoding="utf-8") as f:
         script = f.read()
-    text = ("// Made by finishing_pictures.py from %s; do not edit.\nFOLDER %s\n%s\n"
-            "// The finishing preview's pictures.\nFOLDER %s\n%s\n"
-            % (layout, os.path.dirname(layout), script, out_dir, "\n".join(lines)))
+    text = ("// Made by %s from %s; do not edit.\nFOLDER %s\n%s\n"
+            "// %s\nFOLDER %s\n%s\n"
+            % (script_name, layout, os.path.dirname(layout), script, title, out_dir, "\n".join(lines)))
     with open(os.path.join(out_dir, "layout.rc"), "w", encoding="utf-8") as f:
         f.write(text)
+
+
+def main(argv):
+    write_pictures(argv, pictures(), "finishing", "finishing_pictures.py", "The finishing preview's pictures.")
 
 
 if __name__ == "__main__":
