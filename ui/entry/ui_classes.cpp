@@ -11,6 +11,8 @@
 #include "tab_registration.h"
 #include "treetabs_registration.h"
 #include "wmtab_registration.h"
+#include "formctrls_registration.h"
+#include "formtab_registration.h"
 
 namespace velui {
 
@@ -26,6 +28,8 @@ void RegisterUiClasses() {
   Qvpf::RegisterDeviceOptionsClasses();
   Qvpf::RegisterFavoriteControls();
   Qvpf::RegisterWatermarkTabClasses();
+  Qvpf::RegisterFormControls();
+  Qvpf::RegisterWatermarkFormTabClasses();
 }
 
 }  // namespace velui

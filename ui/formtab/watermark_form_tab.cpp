@@ -1,0 +1,40 @@
+#include "watermark_form_tab.h"
+
+#include "check_watermark.h"
+#include "watermark/watermark_list.h"
+
+namespace Qvpf {
+
+LRESULT CTabWatermarkForm::OnSetActive(CMsgInfo* record) {
+  CheckSelectedWatermark(data_, window_);
+  InitWatermarkPreviewSettings(data_);
+  data_->SetOption("IsOpenWatermarkFormTab", "True");
+  return CDspTab::OnSetActive(record);
+}
+
+LRESULT CTabWatermarkForm::OnKillActive(CMsgInfo* record) {
+  // A page that stays in front keeps the flag.
+  if (const LRESULT kept = CDspTab::OnKillActive(record)) return kept;
+  data_->SetOption("IsOpenWatermarkFormTab", "False");
+  return 0;
+}
+
+void CUICmd_Default_T014::CollectLayoutNames(const std::string& layout, std::vector<std::string>* names) {
+  names->push_back(layout);
+  std::vector<std::string> items;
+  if (!data_->EnumLayout(layout, &items, true)) return;
+  // The nested pages and dialogs are reset with it; their own items are
+  // gathered when each is collected.
+  for (const auto& item : items)
+    if (const DWORD type = data_->GetLayoutTypeID(item); type >= 1 && type <= 4) names->push_back(item);
+}
+
+int CButton_DefaultT014::RestoreDefault() {
+  const int result = CButton::RestoreDefault();
+  CUICmd_Default_T014(data_, context_ ? context_->UiKind() : CSystemUIInfo::kDocumentProperties, 0,
+                      "DLG_D026_EditWatermark")
+      .Execute();
+  return result;
+}
+
+}  // namespace Qvpf
