@@ -37,7 +37,7 @@ class VeluiRunForm : public velui_run_test::SampleSheetFixture {
   // language line.
   static void MakeForm(const std::string& name) {
     std::ofstream(velwin::HostPath(velwin::ToUtf16("C:\\Forms\\" + name)), std::ios::binary)
-        << kUel << "@PJL JOB\r\n@PJL ENTER LANGUAGE=PCLXL\r\nFORM BODY\x1b" << "E" << kUel << "@PJL EOJ\r\n" << kUel;
+        << kUel << "@PJL JOB\r\n@PJL ENTER LANGUAGE=RQTM\r\nFORM BODY\x1b" << "E" << kUel << "@PJL EOJ\r\n" << kUel;
   }
   std::string Features() { return Tool("features Corvus").out; }
   std::string Journal() const { return Read("journal.txt"); }
@@ -74,6 +74,58 @@ TEST_F(VeluiRunForm, TheTabShowsTheWatermarksAndTheFormButtons) {
   EXPECT_TRUE(Has(SnapLine("T014_draft", 24810), " hidden ")) << SnapLine("T014_draft", 24810);
   ExpectPicture("T014_draft");
   EXPECT_TRUE(Has(Features(), "\nwmName = Draft\n")) << Features();
+}
+
+// Register Form: the chosen file goes to the printer as a form job whose
+// header the PJL checker accepts; OK to the completion message keeps the
+// file's name up to its last dot as the overlay form's, Cancel keeps the
+// old one; a name the overlay name cannot hold is sent but not kept.
+TEST_F(VeluiRunForm, ARegisteredFormNamesTheOverlayOnOk) {
+  MakeForm("letter.head.frm");
+  MakeForm("memo.frm");
+  const std::string longName(40, 'x');
+  MakeForm(longName + ".frm");
+  const auto run = Sheet(
+      "tab 4\nfile C:\\Forms\\letter.head.frm\nanswer ok\nclick 24808\nsnap registered\n"
+      "file C:\\Forms\\memo.frm\nanswer cancel\nclick 24808\n"
+      "file C:\\Forms\\" + longName + ".frm\nanswer ok\nclick 24808\n"
+      "file cancel\nclick 24808\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  const std::string journal = Journal();
+  EXPECT_TRUE(Has(journal, "types Form Files (*.frm) (*.frm), OK labelled Register,")) << journal;
+  EXPECT_TRUE(Has(journal, "message box \"Completed\": letter.head.frm completed.")) << journal;
+  EXPECT_TRUE(Has(journal, "memo.frm completed.")) << journal;
+  EXPECT_TRUE(Has(SnapLine("registered", 24806), "\"letter.head\"")) << SnapLine("registered", 24806);
+  // Read back in a new process: the first name, neither the cancelled nor
+  // the one too long for the overlay name.
+  const std::string features = Features();
+  EXPECT_TRUE(Has(features, "\nFormOverlayName = letter.head\n")) << features;
+
+  const std::vector<std::string> jobs = Jobs();
+  ASSERT_EQ(jobs.size(), 3u) << "the cancelled file dialog sent nothing";
+  for (const std::string& job : jobs) {
+    const size_t body = job.find("FORM BODY");
+    ASSERT_NE(body, std::string::npos) << job;
+    // The sample's language is RQTM (3).
+    const auto header = Qvpf::testing::CheckPjlHeader(job.substr(0, body), 3, 3);
+    EXPECT_TRUE(header.ok) << header.error << "\n" << job.substr(0, body);
+  }
+  EXPECT_TRUE(Has(jobs[0], "@PJL COMMENT DNAME=letter.head\n")) << jobs[0];
+}
+
+// Browse beside the overlay name: the folder and the name before the last
+// dot are kept; Cancel changes nothing.
+TEST_F(VeluiRunForm, BrowseFillsTheOverlayName) {
+  MakeForm("two.dots.frm");
+  const auto run = Sheet("tab 4\nfile cancel\nclick 24807\nsnap cancelled\nfile C:\\Forms\\two.dots.frm\nclick 24807\n"
+                         "snap browsed\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(SnapLine("cancelled", 24806), "\"\"")) << SnapLine("cancelled", 24806);
+  EXPECT_TRUE(Has(SnapLine("browsed", 24806), "\"two.dots\"")) << SnapLine("browsed", 24806);
+  EXPECT_TRUE(Has(SnapLine("browsed", 24807), "\"Browse...\"")) << SnapLine("browsed", 24807);
+  const std::string features = Features();
+  EXPECT_TRUE(Has(features, "\nFormOverlayName = two.dots\n")) << features;
+  EXPECT_TRUE(Has(features, R"(FormFolder = C:\\Forms\\)" "\n")) << features;
 }
 
 }  // namespace
