@@ -128,4 +128,50 @@ TEST_F(VeluiRunForm, BrowseFillsTheOverlayName) {
   EXPECT_TRUE(Has(features, R"(FormFolder = C:\\Forms\\)" "\n")) << features;
 }
 
+// The job type Form without a form name: OK warns, the background form
+// dialog opens on the name; Browse there takes a file that need not exist
+// yet, and OK of the dialog and of the sheet keep both.
+TEST_F(VeluiRunForm, JobTypeFormAsksForTheFormName) {
+  const auto run = Sheet("select 1140 Save as Form\nanswer ok\nok\nsnap D047\nfile C:\\Forms\\letter.frm\nclick 24834\n"
+                         "snap D047_browsed\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(run.out, "sheet closed with OK")) << run.out;
+  const std::string dialog = Read("D047.txt");
+  EXPECT_TRUE(Has(dialog, "\"Create Background Form\"")) << dialog;
+  EXPECT_TRUE(Has(DumpLine(dialog, 24830), " focused ")) << dialog;
+  EXPECT_TRUE(Has(SnapLine("D047_browsed", 24830), "\"letter\"")) << Read("D047_browsed.txt");
+  EXPECT_TRUE(Has(SnapLine("D047_browsed", 24832), R"("C:\Forms\")")) << Read("D047_browsed.txt");
+  ExpectPicture("D047_browsed");
+  const std::string features = Features();
+  EXPECT_TRUE(Has(features, "\nJobType = Form\n")) << features;
+  EXPECT_TRUE(Has(features, "\nFormName = letter\n")) << features;
+}
+
+// The overlay dialog opens from the tab with the overlay's settings; a
+// name typed there reaches the tab, and Cancel of the dialog restores it.
+TEST_F(VeluiRunForm, TheOverlayDialogKeepsItsSettingsOnOkOnly) {
+  const auto run = Sheet("tab 4\nclick 24809\nsnap D053\nclick 24845\ntype 24840 Letterhead\nok\nsnap kept\n"
+                         "click 24809\ntype 24840 Other\ncancel\nsnap restored\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(Read("D053.txt"), "\"Form Overlay\"")) << Read("D053.txt");
+  ExpectPicture("D053");
+  EXPECT_TRUE(Has(SnapLine("kept", 24806), "\"Letterhead\"")) << SnapLine("kept", 24806);
+  EXPECT_TRUE(Has(SnapLine("restored", 24806), "\"Letterhead\"")) << SnapLine("restored", 24806);
+  const std::string features = Features();
+  EXPECT_TRUE(Has(features, "\nFormOverlay = On\n")) << features;
+  EXPECT_TRUE(Has(features, "\nFormOverlayName = Letterhead\n")) << features;
+}
+
+// The tab's Defaults: the watermark back to none and the overlay name
+// emptied.
+TEST_F(VeluiRunForm, DefaultsResetTheTab) {
+  const auto run = Sheet("tab 4\nselect 24801 Draft\ntype 24806 Letterhead\nclick 24812\nsnap reset\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(SnapLine("reset", 24801), " selection=0 ")) << SnapLine("reset", 24801);
+  EXPECT_TRUE(Has(SnapLine("reset", 24806), "\"\"")) << SnapLine("reset", 24806);
+  const std::string features = Features();
+  EXPECT_TRUE(Has(features, "\nwmName = \n")) << features;
+  EXPECT_TRUE(Has(features, "\nFormOverlayName = \n")) << features;
+}
+
 }  // namespace

@@ -48,6 +48,9 @@ void CButton_BrowseForm::Browse() {
     name.clear();
   }
   if (folder.empty() && name.empty()) return;
+  // A text box the closing file dialog gave the focus back to commits its
+  // old text now, not over these writes.
+  SetFocus(window_);
   data_->SetOptionW("FormFolder", folder);
   data_->SetOptionW(GetNameFeature(), name);
 }

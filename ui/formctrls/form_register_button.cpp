@@ -30,6 +30,8 @@ LRESULT CButton_OpenRegisterForm::OnCommand(CMsgInfo* record) {
       // The name goes into the job's settings: one the overlay name cannot
       // hold is not stored.
       const std::u16string name = FormNameOfFile(fileName);
+      // The overlay box, should it have the focus back, commits first.
+      SetFocus(window_);
       if (IsAllowedFormText(data_, "FormOverlayName", name))
         data_->SetOptionW("FormOverlayName", name);
       else
