@@ -174,4 +174,39 @@ TEST_F(VeluiRunForm, DefaultsResetTheTab) {
   EXPECT_TRUE(Has(features, "\nFormOverlayName = \n")) << features;
 }
 
+// The fax tab's sender name (second model), 14 characters of three UTF-8
+// bytes typed: what the box keeps and whether a message came.
+class VeluiRunSenderName : public VeluiRunForm {
+ protected:
+  static std::string Characters(size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += "\xe6\x97\xa5";  // one character, three bytes
+    return text;
+  }
+  std::string TypeSenderName(const std::string& moreDescription) {
+    InstallMarlo(moreDescription);
+    const auto script = root() / "sender.txt";
+    std::ofstream(script) << "tab 3\nanswer ok\ntype 1807 " << Characters(14) << "\nclick 1806\nsnap sender\ncancel\n";
+    const auto run = velwin::testing::RunTool(Machine() + Bin() + "velui-run document Marlo " + script.string() +
+                                              " --out " + (root() / "out").string());
+    EXPECT_EQ(run.exit_code, 0) << run.out << Journal();
+    return SnapLine("sender", 1807);
+  }
+};
+
+// On the device platform that takes it (with UTF-8 job text), the name
+// counts in UTF-8 bytes (40) and is cut to them as it is typed.
+TEST_F(VeluiRunSenderName, CutToItsUtf8BytesOnTheDevicePlatform) {
+  const std::string box =
+      TypeSenderName("*CapSupport_UTF8: True\n*Feature: pfsst_DevicePF\n{\n    *DefaultOption: Selvor\n}\n");
+  EXPECT_TRUE(Has(box, "\"" + Characters(13) + "\"")) << box;
+  EXPECT_FALSE(Has(Journal(), "message box")) << Journal();
+}
+
+// Elsewhere the plain single-byte box counts characters: all 14 stay.
+TEST_F(VeluiRunSenderName, CharactersElsewhere) {
+  const std::string box = TypeSenderName("");
+  EXPECT_TRUE(Has(box, "\"" + Characters(14) + "\"")) << box;
+}
+
 }  // namespace

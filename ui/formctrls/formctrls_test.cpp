@@ -130,7 +130,8 @@ TEST_F(FormControlsTest, BrowseWritesTheFolderAndTheButtonsName) {
 
   AnswerInTurn({u"C:\\Forms\\" + std::u16string(40, u'x') + u".frm", u"C:\\Forms\\two.dots.frm"});
   overlay.Browse();
-  ASSERT_EQ(velwin::msgbox::Records().size(), 1u);
+  ASSERT_EQ(velwin::msgbox::Records().size(), 1u)
+      << "dialogs " << fd::Records().size() << ", kept " << velwin::ToUtf8(Text("FormOverlayName"));
   EXPECT_EQ(velwin::msgbox::Records()[0].caption, u"Check the Name");
   EXPECT_EQ(fd::Records().size(), 3u) << "the dialog came back after the refusal";
   EXPECT_EQ(Text("FormOverlayName"), u"two.dots");
@@ -162,10 +163,13 @@ TEST_F(FormControlsTest, SenderNameInUtf8Bytes) {
                {std::u16string(9, u'a') + u"\U0001F600" + std::u16string(27, u'b'), true}};
   for (const auto& c : cases) EXPECT_EQ(box.IsInRange(c.text), c.inRange) << velwin::ToUtf8(c.text);
 
-  // Typing 14 three-byte characters keeps 13, stored at once.
-  SetWindowTextW(box.GetWindow(), std::u16string(14, u'\u65e5').c_str());
-  CMsgInfo update(WM_COMMAND, MAKEWPARAM(1003, EN_UPDATE), reinterpret_cast<LPARAM>(box.GetWindow()), dialog_);
-  box.OnCommand(&update);
+  // Typing a 14th three-byte character after 13: the box keeps 13, stored
+  // at once.
+  for (size_t typed : {13, 14}) {
+    SetWindowTextW(box.GetWindow(), std::u16string(typed, u'\u65e5').c_str());
+    CMsgInfo update(WM_COMMAND, MAKEWPARAM(1003, EN_UPDATE), reinterpret_cast<LPARAM>(box.GetWindow()), dialog_);
+    box.OnCommand(&update);
+  }
   EXPECT_EQ(box.GetText(), std::u16string(13, u'\u65e5'));
   EXPECT_EQ(Text("SenderName"), std::u16string(13, u'\u65e5'));
 }

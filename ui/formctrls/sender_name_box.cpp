@@ -22,15 +22,15 @@ void CEditBox_SenderName::ShowInvalidMessage() { CCstMessage_X24(data_, StringMo
 
 LRESULT CEditBox_SenderName::CommitText(CMsgInfo*) {
   if (!info_) return 1;
-  std::u16string text = GetText();
+  const std::u16string typed = GetText();
+  std::u16string text = typed;
   TruncateToCodePageLength(text, CP_UTF8, size_t(std::max(0, info_->GetMaxLength())));
-  if (info_->GetText() != text) {
-    info_->SetText(text);
-    if (text != GetText()) {
-      SetWindowTextW(window_, text.c_str());
-      const WPARAM end = text.size();
-      SendMessageW(window_, EM_SETSEL, end, LPARAM(end));
-    }
+  if (info_->GetText() != text) info_->SetText(text);
+  // The box shows what is kept, even when the kept text did not change.
+  if (text != typed) {
+    SetWindowTextW(window_, text.c_str());
+    const WPARAM end = text.size();
+    SendMessageW(window_, EM_SETSEL, end, LPARAM(end));
   }
   info_->Commit();
   return 1;
