@@ -122,6 +122,7 @@ TEST_F(FormControlsTest, BrowseWritesTheFolderAndTheButtonsName) {
   EXPECT_EQ(overlay.GetNameFeature(), "FormOverlayName");
   EXPECT_EQ(form.GetNameFeature(), "FormName");
   ASSERT_EQ(data_->SetOptionW("FormOverlayName", u"old"), S_OK);
+  ASSERT_EQ(data_->SetOptionW("FormFolder", u"C:\\Forms"), S_OK);
 
   AnswerInTurn({});
   overlay.Browse();
@@ -134,6 +135,7 @@ TEST_F(FormControlsTest, BrowseWritesTheFolderAndTheButtonsName) {
       << "dialogs " << fd::Records().size() << ", kept " << velwin::ToUtf8(Text("FormOverlayName"));
   EXPECT_EQ(velwin::msgbox::Records()[0].caption, u"Check the Name");
   EXPECT_EQ(fd::Records().size(), 3u) << "the dialog came back after the refusal";
+  EXPECT_EQ(fd::Records().back().initial_dir, u"C:\\Forms");
   EXPECT_EQ(Text("FormOverlayName"), u"two.dots");
   EXPECT_EQ(Text("FormFolder"), u"C:\\Forms\\");
   EXPECT_EQ(Text("FormName"), u"");
