@@ -150,21 +150,23 @@ TEST_F(LayoutTest, SamplePropertySheets) {
   ASSERT_TRUE(h.EnumTopLevels("DOCPROP", &tops));
   EXPECT_EQ(tops, (Names{"CTAB_C002_ProFileSettings", "DLG_D002_SecurePrint", "DLG_D021_ColorSettings",
                          "DLG_D024_PrintPosition", "DLG_D043_SpecifyPage", "DLG_D044_SpecifyCollate",
+                         "DLG_D047_CreateBackgroundForm", "DLG_D053_FormOverlay",
                          "TAB_T003_PaperOutput", "TAB_T005_Graphics", "TAB_T006_LayoutWatermark",
                          "TAB_T007_Advanced", "TAB_T009_Color", "TAB_T010_SpecialPages", "TAB_T011_ColorAdjustment",
                          "TAB_T013_Basic", "TAB_T014_WatermarkForm", "TAB_T016_TrayOutput", "TAB_T018_PerfectBinding"}));
   ASSERT_TRUE(h.EnumHierarchy("TAB_T013_Basic", &below, false));
-  EXPECT_EQ(below, Names{"DLG_D002_SecurePrint"});
+  EXPECT_EQ(below, (Names{"DLG_D002_SecurePrint", "DLG_D047_CreateBackgroundForm"}));
   ASSERT_TRUE(h.EnumHierarchy("Root", &all, false));
-  EXPECT_EQ(all, (Names{"TAB_T013_Basic", "DLG_D002_SecurePrint", "TAB_T003_PaperOutput", "TAB_T016_TrayOutput",
-                        "TAB_T006_LayoutWatermark", "TAB_T014_WatermarkForm", "TAB_T010_SpecialPages", "TAB_T005_Graphics",
+  EXPECT_EQ(all, (Names{"TAB_T013_Basic", "DLG_D002_SecurePrint", "DLG_D047_CreateBackgroundForm",
+                        "TAB_T003_PaperOutput", "TAB_T016_TrayOutput", "TAB_T006_LayoutWatermark",
+                        "TAB_T014_WatermarkForm", "DLG_D053_FormOverlay", "TAB_T010_SpecialPages", "TAB_T005_Graphics",
                         "DLG_D024_PrintPosition", "TAB_T018_PerfectBinding", "TAB_T007_Advanced",
                         "DLG_D043_SpecifyPage", "DLG_D044_SpecifyCollate", "TAB_T009_Color", "TAB_T011_ColorAdjustment",
                         "DLG_D021_ColorSettings", "CTAB_C002_ProFileSettings",
                         "TAB_T001_Configuration", "DLG_D001_Accounting", "DLG_D094_CACPassword",
                         "DLG_D032_InstallableOptions", "TAB_T008_AdvancedConfiguration"}));
   const std::list<LayoutHierarchyItem>& records = h.Hierarchy();
-  ASSERT_EQ(records.size(), 22u);
+  ASSERT_EQ(records.size(), 24u);
   EXPECT_EQ(records.back().parent, "Root");
   EXPECT_EQ(records.back().kind, 2u);
   tabs.clear();
