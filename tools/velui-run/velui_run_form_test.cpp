@@ -174,6 +174,19 @@ TEST_F(VeluiRunForm, DefaultsResetTheTab) {
   EXPECT_TRUE(Has(features, "\nFormOverlayName = \n")) << features;
 }
 
+// The overlay name box takes any character as typed; the page's check at
+// OK refuses a name with a path character (message 41, the page stays),
+// and a good name then closes the sheet.
+TEST_F(VeluiRunForm, TheOverlayNameIsCheckedAtOk) {
+  const auto run = Sheet("tab 4\ntype 24806 a/b\nanswer ok\nok\nsnap refused\n"
+                         "type 24806 Letterhead\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(run.out, "sheet closed with OK")) << run.out;
+  EXPECT_TRUE(Has(Journal(), "message box \"Name Not Valid\": Overlay Form Name")) << Journal();
+  EXPECT_TRUE(Has(SnapLine("refused", 24806), " focused ")) << SnapLine("refused", 24806);
+  EXPECT_TRUE(Has(Features(), "\nFormOverlayName = Letterhead\n")) << Features();
+}
+
 // The fax tab's sender name (second model), 14 characters of three UTF-8
 // bytes typed: what the box keeps and whether a message came.
 class VeluiRunSenderName : public VeluiRunForm {
