@@ -262,8 +262,6 @@ bool CCommSaveFileDlg::RunFileDialog(std::u16string* folder, std::u16string* fil
   return ShowAndTakeResult(dialog.Get(), owner_, folder, fileName);
 }
 
-// A description string; the "String" module's when the description has
-// none of that number.
 std::u16string DescriptionText(IDataMgr* data, UINT id) {
   std::u16string text;
   if (data->GetDescriptionResourceString(id, &text)) return text;
@@ -272,7 +270,6 @@ std::u16string DescriptionText(IDataMgr* data, UINT id) {
   return text;
 }
 
-// The filter's description with its first "%s" replaced by the pattern.
 std::u16string FilterDescription(IDataMgr* data, UINT description, const std::u16string& pattern) {
   std::u16string text = DescriptionText(data, description);
   if (const size_t at = text.find(u"%s"); at != std::u16string::npos) text.replace(at, 2, pattern);

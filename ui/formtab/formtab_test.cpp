@@ -9,6 +9,7 @@
 #include "velwin/utf.h"
 #include "watermark/watermark_list.h"
 #include "watermark_buttons.h"
+#include "watermark_form_tab.h"
 #include "watermark_list_box.h"
 
 namespace Qvpf {
@@ -139,6 +140,25 @@ TEST_F(FormTabTest, EmphasisPrintingOrTheWatermark) {
       EXPECT_EQ(SendMessageW(list.GetWindow(), LB_GETCURSEL, 0, 0), 0);
     }
   }
+}
+
+// The Defaults of a layout and of what its items hold: the layout, then
+// its items, and the settings they show go back to their defaults.
+class LayoutDefaultsTest : public testing::SampleDialogTest {};
+
+TEST_F(LayoutDefaultsTest, TheLayoutAndItsItemsAreReset) {
+  BuildSheet(
+      "*Dialog: DLG_D097_Outer\n{\n"
+      "    *RadioButtonsWithGroup: RBN_D097_Salient\n    {\n        *Feature: Salientprint\n"
+      "        *RadioButton: RBN_D097_Salient_None\n        {\n        }\n    }\n"
+      "    *ComboBox: CMB_D097_Duplex\n    {\n        *Feature: Duplex\n    }\n}\n");
+  std::vector<std::string> names;
+  CUICmd_Default_T014(data_.get(), CSystemUIInfo::kDocumentProperties, 0, "DLG_D097_Outer")
+      .CollectLayoutNames("DLG_D097_Outer", &names);
+  EXPECT_EQ(names, (std::vector<std::string>{"DLG_D097_Outer", "RBN_D097_Salient", "CMB_D097_Duplex"}));
+  ASSERT_EQ(data_->SetOption("Salientprint", "UnderlineRedText"), S_OK);
+  CUICmd_Default_T014(data_.get(), CSystemUIInfo::kDocumentProperties, 0, "DLG_D097_Outer").Execute();
+  EXPECT_EQ(Current("Salientprint"), "None");
 }
 
 }  // namespace

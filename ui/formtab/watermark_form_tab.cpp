@@ -21,12 +21,10 @@ LRESULT CTabWatermarkForm::OnKillActive(CMsgInfo* record) {
 
 void CUICmd_Default_T014::CollectLayoutNames(const std::string& layout, std::vector<std::string>* names) {
   names->push_back(layout);
+  // Every item is collected as a layout too, so that what a group, menu or
+  // tree of the layout holds is reset with it.
   std::vector<std::string> items;
-  if (!data_->EnumLayout(layout, &items, true)) return;
-  // The nested pages and dialogs are reset with it; their own items are
-  // gathered when each is collected.
-  for (const auto& item : items)
-    if (const DWORD type = data_->GetLayoutTypeID(item); type >= 1 && type <= 4) names->push_back(item);
+  if (data_->EnumLayout(layout, &items, true)) names->insert(names->end(), items.begin(), items.end());
 }
 
 int CButton_DefaultT014::RestoreDefault() {
