@@ -30,13 +30,17 @@ const char kItems[] =
     "    }\n"
     "    *EditBox: EDT_T097_SenderName\n    {\n        *Feature: SenderName\n        *Resource: RESDLL.LayoutRes.1003\n"
     "    }\n"
-    "}\n";
+    "    *EditBox: EDT_T097_ShortName\n    {\n        *Feature: TestSender\n        *Resource: RESDLL.LayoutRes.1004\n"
+    "    }\n"
+    "}\n"
+    "*Feature: TestSender\n{\n    *rcNameID: TXT.64706\n    *OEMDataType: TEMPORARY\n    *InputType: Text\n"
+    "    *DataType: STR(31)\n    *DefaultOption: \"\"\n    *MinLength: 3\n    *MaxLength: 30\n}\n";
 
 class FormControlsTest : public testing::SampleDialogTest {
  protected:
   void SetUp() override {
     SampleDialogTest::SetUp();
-    Open(kItems, {{1001, 0x0080}, {1002, 0x0080}, {1003, 0x0081}, {1004, 0x0081}});
+    Open(kItems, {{1001, 0x0080}, {1002, 0x0080}, {1003, 0x0081}, {1004, 0x0081}, {1005, 0x0081}});
     std::filesystem::create_directories(velwin::HostPath(u"C:\\Forms"));
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     fd::ClearRecords();
@@ -174,6 +178,24 @@ TEST_F(FormControlsTest, SenderNameInUtf8Bytes) {
   }
   EXPECT_EQ(box.GetText(), std::u16string(13, u'\u65e5'));
   EXPECT_EQ(Text("SenderName"), std::u16string(13, u'\u65e5'));
+}
+
+// A sender name out of its limits at leaving the box: the message gives the
+// limit in characters of three bytes, and the last accepted text comes back.
+TEST_F(FormControlsTest, ARefusedSenderNameNamesItsLimit) {
+  CEditBox_SenderName box(&sheet_, data_.get(), dialog_, "EDT_T097_ShortName");
+  ASSERT_TRUE(box.Initialize(nullptr));
+  ASSERT_EQ(data_->SetOptionW("TestSender", u"Alice"), S_OK);
+  box.OnActivate(nullptr);
+  SetWindowTextW(box.GetWindow(), u"Al");
+  SetFocus(GetDlgItem(dialog_, 1005));
+  CMsgInfo leave(WM_COMMAND, MAKEWPARAM(1004, EN_KILLFOCUS), reinterpret_cast<LPARAM>(box.GetWindow()), dialog_);
+  box.OnCommand(&leave);
+  ASSERT_EQ(velwin::msgbox::Records().size(), 1u);
+  const std::u16string text = velwin::msgbox::Records()[0].text;
+  EXPECT_NE(text.find(u"3 to 30"), std::u16string::npos) << velwin::ToUtf8(text);
+  EXPECT_NE(text.find(u"(10 characters of three bytes)"), std::u16string::npos) << velwin::ToUtf8(text);
+  EXPECT_EQ(box.GetText(), u"Alice");
 }
 
 }  // namespace
