@@ -111,8 +111,10 @@ TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
   const ToolRun sheets = Tool("layout " + files);
   ASSERT_EQ(sheets.exit_code, 0) << sheets.out;
   EXPECT_EQ(sheets.out,
-            "DOCPROP\n  TAB_T013_Basic\n    DLG_D002_SecurePrint\n  TAB_T003_PaperOutput\n  TAB_T016_TrayOutput\n"
-            "  TAB_T006_LayoutWatermark\n  TAB_T014_WatermarkForm\n  TAB_T010_SpecialPages\n  TAB_T005_Graphics\n"
+            "DOCPROP\n  TAB_T013_Basic\n    DLG_D002_SecurePrint\n    DLG_D047_CreateBackgroundForm\n"
+            "  TAB_T003_PaperOutput\n  TAB_T016_TrayOutput\n"
+            "  TAB_T006_LayoutWatermark\n  TAB_T014_WatermarkForm\n    DLG_D053_FormOverlay\n"
+            "  TAB_T010_SpecialPages\n  TAB_T005_Graphics\n"
             "    DLG_D024_PrintPosition\n"
             "  TAB_T018_PerfectBinding\n    DLG_D078_CreepSettings\n    DLG_D046_TabMarginShift\n"
             "    DLG_D064_PerfectBindingSettings\n      CTAB_C008_BodyFinishingSettings\n"

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,18 +40,27 @@ class VelctlFixture : public velwin::testing::SysRootTest {
   // The second model as printer "Marlo" (samples/marlo/README.md): the
   // first model's description and includes, its own description read after
   // them, its own layouts and libraries, and the UI plug-in.
-  void InstallMarlo() {
+  // `moreDescription` is added at the end of a copy of marlo.dxd.
+  void InstallMarlo(const std::string& moreDescription = "") {
     const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
     const std::string marlo = std::string(VEL_SAMPLES) + "/marlo/";
+    std::string marloDxd = marlo + "marlo.dxd";
+    if (!moreDescription.empty()) {
+      const auto staged = root() / "marlo-stage";
+      std::filesystem::create_directories(staged);
+      std::filesystem::copy_file(marloDxd, staged / "marlo.dxd", std::filesystem::copy_options::overwrite_existing);
+      std::ofstream(staged / "marlo.dxd", std::ios::app) << "\n" << moreDescription;
+      marloDxd = (staged / "marlo.dxd").string();
+    }
     // The order counts: marlo.dxd is read after corvus.dxd.
-    std::string files = " --file " + corvus + "corvus.dxd --file " + marlo + "marlo.dxd --file " + marlo + "marlo.dxdt";
+    std::string files = " --file " + corvus + "corvus.dxd --file " + marloDxd + " --file " + marlo + "marlo.dxdt";
     for (const char* name :
          {"corvus_paper.inc", "corvus_computed.inc", "corvus_finishing.inc", "corvus.gpd", "corvus.ini"})
       files += " --file " + corvus + name;
     for (const char* name : {"libvelcorvuslay.so", "libvelmarlostr.so", "libvelmarlolay.so", "libvelui.so"})
       files += " --file " + Bin() + name;
     ASSERT_EQ(Admin("driver add 'VEL Marlo F30' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
-                    "libvelspool.so --data " + marlo + "marlo.dxd" + files),
+                    "libvelspool.so --data " + marloDxd + files),
               0);
     ASSERT_EQ(Admin("printer add Marlo --driver 'VEL Marlo F30' --port FILE:"), 0);
   }

@@ -3,6 +3,7 @@
 #include "file_dialogs.h"
 
 #include "description/system/platform_queries.h"
+#include "model/datamgr/data_mgr.h"
 #include "module_context.h"
 #include "velwin/com.h"
 #include "velwin/com_ptr.h"
@@ -259,6 +260,20 @@ bool CCommSaveFileDlg::RunFileDialog(std::u16string* folder, std::u16string* fil
   dialog->SetTitle(title_.c_str());
   if (!fileName_.empty()) dialog->SetFileName(fileName_.c_str());
   return ShowAndTakeResult(dialog.Get(), owner_, folder, fileName);
+}
+
+std::u16string DescriptionText(IDataMgr* data, UINT id) {
+  std::u16string text;
+  if (data->GetDescriptionResourceString(id, &text)) return text;
+  std::u16string strings;
+  if (!data->GetDefaultResourceDlls("String", &strings) || !data->LoadString(strings, id, &text)) text.clear();
+  return text;
+}
+
+std::u16string FilterDescription(IDataMgr* data, UINT description, const std::u16string& pattern) {
+  std::u16string text = DescriptionText(data, description);
+  if (const size_t at = text.find(u"%s"); at != std::u16string::npos) text.replace(at, 2, pattern);
+  return text;
 }
 
 }  // namespace Qvpf

@@ -101,4 +101,11 @@ class CCommSaveFileDlg {
 // its name with the extension.
 void SplitChosenPath(const std::u16string& path, std::u16string* folder, std::u16string* fileName);
 
+// A description string; the "String" module's when the description has
+// none of that number.
+std::u16string DescriptionText(IDataMgr* data, UINT id);
+// A filter's description: text `description` with its first "%s" replaced
+// by the pattern.
+std::u16string FilterDescription(IDataMgr* data, UINT description, const std::u16string& pattern);
+
 }  // namespace Qvpf

@@ -79,7 +79,8 @@ TEST_F(PropSheetTest, ASheetRegistersTheClassesTheFrameworkMakesByName) {
   RunSheet([&](CSP_ListViewDisplayInfo&) {});
   const std::set<std::string_view> built = {"CTabPaperOutput",   "CTabSepcialPage", "CTabBasic",
                                             "CTabFax",           "CTabConfiguration", "CTabTrayOutput",
-                                            "CDspAdvanced",       "CTabLayoutWatermark", "CDspAdvancedConfiguration"};
+                                            "CDspAdvanced",       "CTabLayoutWatermark", "CDspAdvancedConfiguration",
+                                            "CTabWatermarkForm"};
   for (const auto& row : CDspCreator::TabRows())
     EXPECT_EQ(row.make != nullptr, built.contains(row.className)) << row.className;
   Build(false,

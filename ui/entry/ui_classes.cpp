@@ -12,6 +12,8 @@
 #include "treetabs_registration.h"
 #include "wmtab_registration.h"
 #include "finadjust_registration.h"
+#include "formctrls_registration.h"
+#include "formtab_registration.h"
 
 namespace velui {
 
@@ -28,6 +30,8 @@ void RegisterUiClasses() {
   Qvpf::RegisterFavoriteControls();
   Qvpf::RegisterWatermarkTabClasses();
   Qvpf::RegisterFinishingAdjustClasses();
+  Qvpf::RegisterFormControls();
+  Qvpf::RegisterWatermarkFormTabClasses();
 }
 
 }  // namespace velui

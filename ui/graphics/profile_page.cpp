@@ -35,23 +35,6 @@ const ProfilePair& PairOfSelection(const std::string& feature) {
   return feature == kInputImageProfile.selection ? kInputImageProfile : kMonitorProfile;
 }
 
-// A description string; the "String" module's when the description has
-// none of that number.
-std::u16string DescriptionText(IDataMgr* data, UINT id) {
-  std::u16string text;
-  if (data->GetDescriptionResourceString(id, &text)) return text;
-  std::u16string strings;
-  if (!data->GetDefaultResourceDlls("String", &strings) || !data->LoadString(strings, id, &text)) text.clear();
-  return text;
-}
-
-// The filter's description with its first "%s" replaced by the pattern.
-std::u16string FilterDescription(IDataMgr* data, UINT description, const std::u16string& pattern) {
-  std::u16string text = DescriptionText(data, description);
-  if (const size_t at = text.find(u"%s"); at != std::u16string::npos) text.replace(at, 2, pattern);
-  return text;
-}
-
 std::u16string ColourFolder() {
   WCHAR system[MAX_PATH] = {};
   const UINT length = GetSystemDirectoryW(system, MAX_PATH);

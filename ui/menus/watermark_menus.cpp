@@ -107,14 +107,18 @@ CMenuItems_Watermark::CMenuItems_Watermark(CSystemUIInfo* context, IDataMgr* dat
   SetDspInfo(std::move(info));
 }
 
+bool PrepareNewWatermark(IDataMgr* data, CWaterMarkList* list, HWND owner) {
+  if (list->Count() < list->Capacity(data)) {
+    data->SetOption("IsNewWatermark", "True");
+    return true;
+  }
+  CCstMessage_29(data, StringModule(data), owner, "Watermark", LONG(list->UserCapacity(data))).Show();
+  return false;
+}
+
 bool CMenuAction_NewWM::OnMenuCommand(WORD id) {
   if (!InRange(id)) return false;
-  if (list_->Count() < list_->Capacity(data_)) {
-    data_->SetOption("IsNewWatermark", "True");
-    return CMenuAction::OnMenuCommand(id);
-  }
-  CCstMessage_29(data_, StringModule(data_), dialog_, "Watermark", LONG(list_->UserCapacity(data_))).Show();
-  return true;
+  return !PrepareNewWatermark(data_, list_, dialog_) || CMenuAction::OnMenuCommand(id);
 }
 
 UINT CMenuAction_NewWM::ApplyDisplayState() {

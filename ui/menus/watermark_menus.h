@@ -46,6 +46,10 @@ class CMenuAction_WithWatermarks : public CMenuAction {
   CWaterMarkList* list_;  // process-wide, not owned
 };
 
+// Whether the list has room for one more watermark: then "IsNewWatermark"
+// is set for the edit dialog; else message 29 names the user limit.
+bool PrepareNewWatermark(IDataMgr* data, CWaterMarkList* list, HWND owner);
+
 // New opens the edit dialog for a new watermark while the list has room.
 class CMenuAction_NewWM : public CMenuAction_WithWatermarks {
  public:

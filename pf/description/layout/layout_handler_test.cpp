@@ -153,15 +153,17 @@ TEST_F(LayoutTest, SamplePropertySheets) {
                          "CTAB_C012_ImagePositionShift", "CTAB_C013_TrimAngleShift", "CTAB_C014_TrimPositionShift",
                          "CTAB_C015_CoverPositionShift", "DLG_D002_SecurePrint", "DLG_D021_ColorSettings",
                          "DLG_D024_PrintPosition", "DLG_D043_SpecifyPage", "DLG_D044_SpecifyCollate",
-                         "DLG_D046_TabMarginShift", "DLG_D064_PerfectBindingSettings", "DLG_D078_CreepSettings",
+                         "DLG_D046_TabMarginShift", "DLG_D047_CreateBackgroundForm", "DLG_D053_FormOverlay",
+                         "DLG_D064_PerfectBindingSettings", "DLG_D078_CreepSettings",
                          "TAB_T003_PaperOutput", "TAB_T005_Graphics", "TAB_T006_LayoutWatermark",
                          "TAB_T007_Advanced", "TAB_T009_Color", "TAB_T010_SpecialPages", "TAB_T011_ColorAdjustment",
                          "TAB_T013_Basic", "TAB_T014_WatermarkForm", "TAB_T016_TrayOutput", "TAB_T018_PerfectBinding"}));
   ASSERT_TRUE(h.EnumHierarchy("TAB_T013_Basic", &below, false));
-  EXPECT_EQ(below, Names{"DLG_D002_SecurePrint"});
+  EXPECT_EQ(below, (Names{"DLG_D002_SecurePrint", "DLG_D047_CreateBackgroundForm"}));
   ASSERT_TRUE(h.EnumHierarchy("Root", &all, false));
-  EXPECT_EQ(all, (Names{"TAB_T013_Basic", "DLG_D002_SecurePrint", "TAB_T003_PaperOutput", "TAB_T016_TrayOutput",
-                        "TAB_T006_LayoutWatermark", "TAB_T014_WatermarkForm", "TAB_T010_SpecialPages", "TAB_T005_Graphics",
+  EXPECT_EQ(all, (Names{"TAB_T013_Basic", "DLG_D002_SecurePrint", "DLG_D047_CreateBackgroundForm",
+                        "TAB_T003_PaperOutput", "TAB_T016_TrayOutput", "TAB_T006_LayoutWatermark",
+                        "TAB_T014_WatermarkForm", "DLG_D053_FormOverlay", "TAB_T010_SpecialPages", "TAB_T005_Graphics",
                         "DLG_D024_PrintPosition", "TAB_T018_PerfectBinding",
                         "DLG_D078_CreepSettings", "DLG_D046_TabMarginShift", "DLG_D064_PerfectBindingSettings",
                         "CTAB_C008_BodyFinishingSettings", "CTAB_C010_PerfectBindingSummary",
@@ -173,7 +175,7 @@ TEST_F(LayoutTest, SamplePropertySheets) {
                         "DLG_D032_InstallableOptions", "DLG_D038_BiDirectionalSetup",
                         "TAB_T008_AdvancedConfiguration"}));
   const std::list<LayoutHierarchyItem>& records = h.Hierarchy();
-  ASSERT_EQ(records.size(), 33u);
+  ASSERT_EQ(records.size(), 35u);
   EXPECT_EQ(records.back().parent, "Root");
   EXPECT_EQ(records.back().kind, 2u);
   tabs.clear();

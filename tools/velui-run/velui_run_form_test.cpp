@@ -1,0 +1,225 @@
+// The watermark and form tab and the form dialogs as a user meets them
+// through velui-run: the tab's watermark list and buttons, a form file
+// registered in the printer (the spooled form job checked by the PJL
+// checker) and its name kept as the overlay form's on OK only, browsing
+// for the overlay form, the background form dialog the job type Form asks
+// for, and the fax sender name's limit in UTF-8 bytes; what is kept is read
+// back by velctl in a new process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "jobheader/testing/pjl_checker.h"
+#include "sheet_fixture.h"
+#include "velwin/paths.h"
+#include "velwin/spooler.h"
+#include "velwin/utf.h"
+
+namespace {
+
+// Watermark and form tab (tab 4): the list 24801, New 24802, Edit 24803,
+// Delete 24804, the preview 24805, the overlay name 24806, Browse 24807,
+// Register Form 24808, the overlay dialog's button 24809, the
+// security-marking button 24810, Defaults 24812. Background form dialog:
+// the form name 24830, the folder 24832, Browse 24834.
+const std::string kUel = "\x1b%-12345X";
+
+class VeluiRunForm : public velui_run_test::SampleSheetFixture {
+ protected:
+  void SetUp() override {
+    SampleSheetFixture::SetUp();
+    std::filesystem::create_directories(velwin::HostPath(std::u16string_view(u"C:\\Forms")));
+  }
+  // A form file as the printer takes it: a job whose body follows its
+  // language line.
+  static void MakeForm(const std::string& name) {
+    std::ofstream(velwin::HostPath(velwin::ToUtf16("C:\\Forms\\" + name)), std::ios::binary)
+        << kUel << "@PJL JOB\r\n@PJL ENTER LANGUAGE=RQTM\r\nFORM BODY\x1b" << "E" << kUel << "@PJL EOJ\r\n" << kUel;
+  }
+  std::string Features() { return Tool("features Corvus").out; }
+  std::string Journal() const { return Read("journal.txt"); }
+  // The bytes of the printer's spooled jobs, oldest first.
+  std::vector<std::string> Jobs() {
+    std::vector<std::string> out;
+    HANDLE printer = nullptr;
+    if (!OpenPrinterW(const_cast<LPWSTR>(u"Corvus"), &printer, nullptr)) return out;
+    DWORD needed = 0, count = 0;
+    EnumJobsW(printer, 0, 100, 1, nullptr, 0, &needed, &count);
+    std::vector<BYTE> jobs(needed + 1);
+    if (needed && EnumJobsW(printer, 0, 100, 1, jobs.data(), needed, &needed, &count))
+      for (DWORD i = 0; i < count; ++i) {
+        const auto* job = reinterpret_cast<const JOB_INFO_1W*>(jobs.data()) + i;
+        const auto data = velwin::spooler::ReadJobData(u"Corvus", job->JobId);
+        out.push_back(data ? std::string(data->begin(), data->end()) : std::string());
+      }
+    ClosePrinter(printer);
+    return out;
+  }
+};
+
+// The tab on the sample: the watermarks after no watermark, the selected
+// one's preview, the form buttons; the security-marking button hidden
+// (the printer takes no part in that exchange).
+TEST_F(VeluiRunForm, TheTabShowsTheWatermarksAndTheFormButtons) {
+  const auto run = Sheet("tab 4\nselect 24801 Draft\nsnap T014_draft\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  const std::string list = SnapLine("T014_draft", 24801);
+  EXPECT_TRUE(Has(list, "[None|Confidential|Draft|Printed on]")) << list;
+  EXPECT_TRUE(Has(list, " selection=2 ")) << list;
+  EXPECT_TRUE(Has(SnapLine("T014_draft", 24804), " visible disabled ")) << "a model's watermark: " << SnapLine("T014_draft", 24804);
+  EXPECT_TRUE(Has(SnapLine("T014_draft", 24808), "\"Register Form...\"")) << SnapLine("T014_draft", 24808);
+  EXPECT_TRUE(Has(SnapLine("T014_draft", 24810), " hidden ")) << SnapLine("T014_draft", 24810);
+  ExpectPicture("T014_draft");
+  EXPECT_TRUE(Has(Features(), "\nwmName = Draft\n")) << Features();
+}
+
+// Register Form: the chosen file goes to the printer as a form job whose
+// header the PJL checker accepts; OK to the completion message keeps the
+// file's name up to its last dot as the overlay form's, Cancel keeps the
+// old one; a name the overlay name cannot hold is sent but not kept.
+TEST_F(VeluiRunForm, ARegisteredFormNamesTheOverlayOnOk) {
+  MakeForm("letter.head.frm");
+  MakeForm("memo.frm");
+  const std::string longName(40, 'x');
+  MakeForm(longName + ".frm");
+  const auto run = Sheet(
+      "tab 4\nfile C:\\Forms\\letter.head.frm\nanswer ok\nclick 24808\nsnap registered\n"
+      "file C:\\Forms\\memo.frm\nanswer cancel\nclick 24808\n"
+      "file C:\\Forms\\" + longName + ".frm\nanswer ok\nclick 24808\n"
+      "file cancel\nclick 24808\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  const std::string journal = Journal();
+  EXPECT_TRUE(Has(journal, "types Form Files (*.frm) (*.frm), OK labelled Register,")) << journal;
+  EXPECT_TRUE(Has(journal, "message box \"Completed\": letter.head.frm completed.")) << journal;
+  EXPECT_TRUE(Has(journal, "memo.frm completed.")) << journal;
+  EXPECT_TRUE(Has(SnapLine("registered", 24806), "\"letter.head\"")) << SnapLine("registered", 24806);
+  // Read back in a new process: the first name, neither the cancelled nor
+  // the one too long for the overlay name.
+  const std::string features = Features();
+  EXPECT_TRUE(Has(features, "\nFormOverlayName = letter.head\n")) << features;
+
+  const std::vector<std::string> jobs = Jobs();
+  ASSERT_EQ(jobs.size(), 3u) << "the cancelled file dialog sent nothing";
+  for (const std::string& job : jobs) {
+    const size_t body = job.find("FORM BODY");
+    ASSERT_NE(body, std::string::npos) << job;
+    // The sample's language is RQTM (3).
+    const auto header = Qvpf::testing::CheckPjlHeader(job.substr(0, body), 3, 3);
+    EXPECT_TRUE(header.ok) << header.error << "\n" << job.substr(0, body);
+  }
+  EXPECT_TRUE(Has(jobs[0], "@PJL COMMENT DNAME=letter.head\n")) << jobs[0];
+}
+
+// Browse beside the overlay name: the folder and the name before the last
+// dot are kept; Cancel changes nothing.
+TEST_F(VeluiRunForm, BrowseFillsTheOverlayName) {
+  MakeForm("two.dots.frm");
+  const auto run = Sheet("tab 4\nfile cancel\nclick 24807\nsnap cancelled\nfile C:\\Forms\\two.dots.frm\nclick 24807\n"
+                         "snap browsed\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(SnapLine("cancelled", 24806), "\"\"")) << SnapLine("cancelled", 24806);
+  EXPECT_TRUE(Has(SnapLine("browsed", 24806), "\"two.dots\"")) << SnapLine("browsed", 24806);
+  EXPECT_TRUE(Has(SnapLine("browsed", 24807), "\"Browse...\"")) << SnapLine("browsed", 24807);
+  const std::string features = Features();
+  EXPECT_TRUE(Has(features, "\nFormOverlayName = two.dots\n")) << features;
+  EXPECT_TRUE(Has(features, R"(FormFolder = C:\\Forms\\)" "\n")) << features;
+}
+
+// The job type Form without a form name: OK warns, the background form
+// dialog opens on the name; Browse there takes a file that need not exist
+// yet, and OK of the dialog and of the sheet keep both.
+TEST_F(VeluiRunForm, JobTypeFormAsksForTheFormName) {
+  const auto run = Sheet("select 1140 Save as Form\nanswer ok\nok\nsnap D047\nfile C:\\Forms\\letter.frm\nclick 24834\n"
+                         "snap D047_browsed\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(run.out, "sheet closed with OK")) << run.out;
+  const std::string dialog = Read("D047.txt");
+  EXPECT_TRUE(Has(dialog, "\"Create Background Form\"")) << dialog;
+  EXPECT_TRUE(Has(DumpLine(dialog, 24830), " focused ")) << dialog;
+  EXPECT_TRUE(Has(SnapLine("D047_browsed", 24830), "\"letter\"")) << Read("D047_browsed.txt");
+  EXPECT_TRUE(Has(SnapLine("D047_browsed", 24832), R"("C:\Forms\")")) << Read("D047_browsed.txt");
+  ExpectPicture("D047_browsed");
+  const std::string features = Features();
+  EXPECT_TRUE(Has(features, "\nJobType = Form\n")) << features;
+  EXPECT_TRUE(Has(features, "\nFormName = letter\n")) << features;
+}
+
+// The overlay dialog opens from the tab with the overlay's settings; a
+// name typed there reaches the tab, and Cancel of the dialog restores it.
+TEST_F(VeluiRunForm, TheOverlayDialogKeepsItsSettingsOnOkOnly) {
+  const auto run = Sheet("tab 4\nclick 24809\nsnap D053\nclick 24845\ntype 24840 Letterhead\nok\nsnap kept\n"
+                         "click 24809\ntype 24840 Other\ncancel\nsnap restored\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(Read("D053.txt"), "\"Form Overlay\"")) << Read("D053.txt");
+  ExpectPicture("D053");
+  EXPECT_TRUE(Has(SnapLine("kept", 24806), "\"Letterhead\"")) << SnapLine("kept", 24806);
+  EXPECT_TRUE(Has(SnapLine("restored", 24806), "\"Letterhead\"")) << SnapLine("restored", 24806);
+  const std::string features = Features();
+  EXPECT_TRUE(Has(features, "\nFormOverlay = On\n")) << features;
+  EXPECT_TRUE(Has(features, "\nFormOverlayName = Letterhead\n")) << features;
+}
+
+// The tab's Defaults: the watermark back to none and the overlay name
+// emptied.
+TEST_F(VeluiRunForm, DefaultsResetTheTab) {
+  const auto run = Sheet("tab 4\nselect 24801 Draft\ntype 24806 Letterhead\nclick 24812\nsnap reset\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(SnapLine("reset", 24801), " selection=0 ")) << SnapLine("reset", 24801);
+  EXPECT_TRUE(Has(SnapLine("reset", 24806), "\"\"")) << SnapLine("reset", 24806);
+  const std::string features = Features();
+  EXPECT_TRUE(Has(features, "\nwmName = \n")) << features;
+  EXPECT_TRUE(Has(features, "\nFormOverlayName = \n")) << features;
+}
+
+// The overlay name box takes any character as typed; the page's check at
+// OK refuses a name with a path character (message 41, the page stays),
+// and a good name then closes the sheet.
+TEST_F(VeluiRunForm, TheOverlayNameIsCheckedAtOk) {
+  const auto run = Sheet("tab 4\ntype 24806 a/b\nanswer ok\nok\nsnap refused\n"
+                         "type 24806 Letterhead\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(run.out, "sheet closed with OK")) << run.out;
+  EXPECT_TRUE(Has(Journal(), "message box \"Name Not Valid\": Overlay Form Name")) << Journal();
+  EXPECT_TRUE(Has(SnapLine("refused", 24806), " focused ")) << SnapLine("refused", 24806);
+  EXPECT_TRUE(Has(Features(), "\nFormOverlayName = Letterhead\n")) << Features();
+}
+
+// The fax tab's sender name (second model), 14 characters of three UTF-8
+// bytes typed: what the box keeps and whether a message came.
+class VeluiRunSenderName : public VeluiRunForm {
+ protected:
+  static std::string Characters(size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += "\xe6\x97\xa5";  // one character, three bytes
+    return text;
+  }
+  std::string TypeSenderName(const std::string& moreDescription) {
+    InstallMarlo(moreDescription);
+    const auto script = root() / "sender.txt";
+    std::ofstream(script) << "tab 3\nanswer ok\ntype 1807 " << Characters(14) << "\nclick 1806\nsnap sender\ncancel\n";
+    const auto run = velwin::testing::RunTool(Machine() + Bin() + "velui-run document Marlo " + script.string() +
+                                              " --out " + (root() / "out").string());
+    EXPECT_EQ(run.exit_code, 0) << run.out << Journal();
+    return SnapLine("sender", 1807);
+  }
+};
+
+// On the device platform that takes it (with UTF-8 job text), the name
+// counts in UTF-8 bytes (40) and is cut to them as it is typed.
+TEST_F(VeluiRunSenderName, CutToItsUtf8BytesOnTheDevicePlatform) {
+  const std::string box =
+      TypeSenderName("*CapSupport_UTF8: True\n*Feature: pfsst_DevicePF\n{\n    *DefaultOption: Selvor\n}\n");
+  EXPECT_TRUE(Has(box, "\"" + Characters(13) + "\"")) << box;
+  EXPECT_FALSE(Has(Journal(), "message box")) << Journal();
+}
+
+// Elsewhere the plain single-byte box counts characters: all 14 stay.
+TEST_F(VeluiRunSenderName, CharactersElsewhere) {
+  const std::string box = TypeSenderName("");
+  EXPECT_TRUE(Has(box, "\"" + Characters(14) + "\"")) << box;
+}
+
+}  // namespace
