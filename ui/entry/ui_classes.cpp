@@ -11,6 +11,7 @@
 #include "tab_registration.h"
 #include "treetabs_registration.h"
 #include "wmtab_registration.h"
+#include "colourdlg_registration.h"
 
 namespace velui {
 
@@ -26,6 +27,7 @@ void RegisterUiClasses() {
   Qvpf::RegisterDeviceOptionsClasses();
   Qvpf::RegisterFavoriteControls();
   Qvpf::RegisterWatermarkTabClasses();
+  Qvpf::RegisterColourDialogClasses();
 }
 
 }  // namespace velui

@@ -1,0 +1,21 @@
+#include "colourdlg_registration.h"
+
+#include <mutex>
+
+#include "ctr_creator.h"
+#include "density_indicator.h"
+
+namespace Qvpf {
+
+void RegisterColourDialogClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    CCtrCreator::RegisterControl("BMP_D023_INDICATOR", &CCtrCreator::MakeControl<CBitmapCtrl_Indicator>);
+    for (const char* name : {"SPN_D023_LowDensity", "SPN_D023_MiddleDensity", "SPN_D023_HighDensity",
+                             "SPN_T005_Brightness", "SPN_D049_Lightness", "SPN_D049_Contrast", "SPN_D049_Saturation",
+                             "SPN_T017_Lightness", "SPN_T017_Contrast", "SPN_T017_Saturation"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CSpinEditBox_Density>);
+  });
+}
+
+}  // namespace Qvpf
