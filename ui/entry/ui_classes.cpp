@@ -12,6 +12,7 @@
 #include "treetabs_registration.h"
 #include "wmtab_registration.h"
 #include "colourdlg_registration.h"
+#include "feedmap_registration.h"
 
 namespace velui {
 
@@ -28,6 +29,7 @@ void RegisterUiClasses() {
   Qvpf::RegisterFavoriteControls();
   Qvpf::RegisterWatermarkTabClasses();
   Qvpf::RegisterColourDialogClasses();
+  Qvpf::RegisterFeedmapClasses();
 }
 
 }  // namespace velui
