@@ -4,6 +4,7 @@
 // a new process and found in the job header.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -32,6 +33,33 @@ class VeluiRunColourDialogs : public velui_run_test::SampleSheetFixture {
         " " + velwin::testing::ShellQuoted(root() / "out" / (snap + ".png")) + " " + std::to_string(x) + " " +
         std::to_string(y));
     return look.exit_code == 0 ? look.out.substr(0, look.out.find('\n')) : "failed: " + look.out;
+  }
+  // "match" when the preview 25184 shows the sample's picture with its
+  // palette entries 2-127 made lighter by 50 ("light") or grey ("gray").
+  std::string PreviewMatches(const std::string& snap, const std::string& how) {
+    std::smatch m;
+    const std::string dump = Read(snap + ".txt");
+    const std::regex rect(" id=25184 [^\\n]*rect=\\((\\d+),(\\d+)\\)");
+    if (!std::regex_search(dump, m, rect)) return "no control";
+    const auto picture = std::filesystem::path(VEL_SAMPLES) / "corvus" / "res" / "image_preview.bmp";
+    const auto look = velwin::testing::RunTool(
+        "/usr/bin/python3 -c " +
+        velwin::testing::ShellQuoted(
+            "import sys\nfrom PIL import Image\n"
+            "pic = Image.open(sys.argv[2]); pal = pic.getpalette()\n"
+            "def entry(i):\n"
+            "  r, g, b = pal[3 * i:3 * i + 3]\n"
+            "  if 2 <= i <= 127:\n"
+            "    if sys.argv[5] == 'light': r, g, b = (min(255, c + 50) for c in (r, g, b))\n"
+            "    elif (r, g, b) != (r, r, r): r = g = b = ((b + r) * 85 + g * 86) >> 8\n"
+            "  return (r, g, b)\n"
+            "shot = Image.open(sys.argv[1]).convert('RGB'); x0, y0 = int(sys.argv[3]), int(sys.argv[4])\n"
+            "bad = [(x, y) for y in range(pic.height) for x in range(pic.width)\n"
+            "       if shot.getpixel((x0 + x, y0 + y)) != entry(pic.getpixel((x, y)))]\n"
+            "print('match' if not bad else 'differs at %d pixels, first %s' % (len(bad), bad[0]))\n") +
+        " " + velwin::testing::ShellQuoted(root() / "out" / (snap + ".png")) + " " +
+        velwin::testing::ShellQuoted(picture) + " " + m[1].str() + " " + m[2].str() + " " + how);
+    return look.exit_code == 0 ? look.out : "failed: " + look.out;
   }
 };
 
@@ -95,6 +123,29 @@ TEST_F(VeluiRunColourDialogs, DensityOutOfRangeIsRefused) {
   EXPECT_TRUE(Has(Journal(), "Middle Density:")) << Journal();
   EXPECT_TRUE(Has(Journal(), "-3")) << Journal();
   EXPECT_TRUE(Has(SnapLine("refused", 25110), "\"0\"")) << SnapLine("refused", 25110);
+}
+
+// Adjustment tab: the button 25153 of the image settings: the mode 25170,
+// lightness 25172, contrast 25176 and saturation 25180 with their bars
+// 25175, 25179 and 25183, the preview 25184 (the sample's 256-colour
+// image_preview.bmp).
+
+// The preview in the snapshot against the sample's picture with the
+// palette this test computes: 50 added to each channel of entries 2-127
+// for lightness 100, the grey of monochrome output.
+TEST_F(VeluiRunColourDialogs, PreviewFollowsLightnessAndTurnsGrey) {
+  ASSERT_EQ(Tool("set Corvus --save preferences OutputColor=Auto").exit_code, 0);
+  auto run = Sheet("tab 10\nclick 25153\nclick 25172\nkey a ctrl\ntype 25172 100\nkey tab\nsnap D049_lightness\n"
+                   "ok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_EQ(PreviewMatches("D049_lightness", "light"), "match\n");
+  EXPECT_TRUE(Has(Tool("features Corvus").out, "\nLightnessAll = 100\n"));
+
+  ASSERT_EQ(Tool("set Corvus --save preferences OutputColor=Gray LightnessAll=0").exit_code, 0);
+  run = Sheet("tab 10\nclick 25153\nsnap D049_gray\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_EQ(PreviewMatches("D049_gray", "gray"), "match\n");
+  ExpectPicture("D049_gray");
 }
 
 }  // namespace

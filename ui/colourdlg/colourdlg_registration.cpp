@@ -4,6 +4,7 @@
 
 #include "ctr_creator.h"
 #include "density_indicator.h"
+#include "image_settings_preview.h"
 
 namespace Qvpf {
 
@@ -15,6 +16,11 @@ void RegisterColourDialogClasses() {
                              "SPN_T005_Brightness", "SPN_D049_Lightness", "SPN_D049_Contrast", "SPN_D049_Saturation",
                              "SPN_T017_Lightness", "SPN_T017_Contrast", "SPN_T017_Saturation"})
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CSpinEditBox_Density>);
+    for (const char* name : {"BMP_D049_ImageSettingsPreview", "BMP_T017_ImageSettingsPreview"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CBitmapCtrl_ImageSettingsPreview>);
+    for (const char* name : {"BMP_D049_Lightness", "BMP_D049_Contrast", "BMP_D049_Saturation", "BMP_T009_Brightness",
+                             "BMP_T017_Lightness", "BMP_T017_Contrast"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CBitmapCtrl_Lightness>);
   });
 }
 
