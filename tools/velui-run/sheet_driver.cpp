@@ -347,7 +347,9 @@ bool SheetDriver::Snap(HWND window, const std::string& name) {
   std::ofstream dump(out_ / (name + ".txt"), std::ios::binary);
   dump << velwin::paint::DumpState(window);
   if (!dump.flush()) return false;
-  const auto findings = velwin::testing::CheckLayout(window);
+  // The paper navigator lays each step's label over the step's picture.
+  const velwin::testing::LayoutAllowances allowed{{{31102, 31103}, {31104, 31105}, {31106, 31107}}};
+  const auto findings = velwin::testing::CheckLayout(window, allowed);
   if (findings.empty()) journal_.push_back("layout of " + name + ": no finding");
   for (const auto& finding : findings) journal_.push_back("layout of " + name + ": " + finding.text);
   return true;

@@ -14,6 +14,8 @@
 #include "finadjust_registration.h"
 #include "formctrls_registration.h"
 #include "formtab_registration.h"
+#include "colourdlg_registration.h"
+#include "feedmap_registration.h"
 
 namespace velui {
 
@@ -32,6 +34,8 @@ void RegisterUiClasses() {
   Qvpf::RegisterFinishingAdjustClasses();
   Qvpf::RegisterFormControls();
   Qvpf::RegisterWatermarkFormTabClasses();
+  Qvpf::RegisterColourDialogClasses();
+  Qvpf::RegisterFeedmapClasses();
 }
 
 }  // namespace velui

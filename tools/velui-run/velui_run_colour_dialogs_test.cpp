@@ -1,0 +1,151 @@
+// The colour pages' dialogs as a user meets them through velui-run: the
+// correction dialog of the colour tab and the colour balance of the
+// adjustment tab with its density indicator; results read back by velctl in
+// a new process and found in the job header.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "jobheader/testing/pjl_checker.h"
+#include "sheet_fixture.h"
+
+namespace {
+
+class VeluiRunColourDialogs : public velui_run_test::SampleSheetFixture {
+ protected:
+  std::string Journal() { return Read("journal.txt"); }
+  // The colour at the centre of a control's rectangle in the snapshot, as
+  // "r,g,b", or why there is none.
+  std::string CentreColour(const std::string& snap, int id) {
+    std::smatch m;
+    const std::string dump = Read(snap + ".txt");
+    const std::regex rect(" id=" + std::to_string(id) + " [^\\n]*rect=\\((-?\\d+),(-?\\d+)\\)-\\((-?\\d+),(-?\\d+)\\)");
+    if (!std::regex_search(dump, m, rect)) return "no control";
+    const int x = (std::stoi(m[1].str()) + std::stoi(m[3].str())) / 2;
+    const int y = (std::stoi(m[2].str()) + std::stoi(m[4].str())) / 2;
+    const auto look = velwin::testing::RunTool(
+        "/usr/bin/python3 -c " +
+        velwin::testing::ShellQuoted("import sys\nfrom PIL import Image\n"
+                                     "p = Image.open(sys.argv[1]).convert('RGB').getpixel((int(sys.argv[2]), "
+                                     "int(sys.argv[3])))\nprint('%d,%d,%d' % p)\n") +
+        " " + velwin::testing::ShellQuoted(root() / "out" / (snap + ".png")) + " " + std::to_string(x) + " " +
+        std::to_string(y));
+    return look.exit_code == 0 ? look.out.substr(0, look.out.find('\n')) : "failed: " + look.out;
+  }
+  // "match" when the preview 25184 shows the sample's picture with its
+  // palette entries 2-127 made lighter by 50 ("light") or grey ("gray").
+  std::string PreviewMatches(const std::string& snap, const std::string& how) {
+    std::smatch m;
+    const std::string dump = Read(snap + ".txt");
+    const std::regex rect(" id=25184 [^\\n]*rect=\\((\\d+),(\\d+)\\)");
+    if (!std::regex_search(dump, m, rect)) return "no control";
+    const auto picture = std::filesystem::path(VEL_SAMPLES) / "corvus" / "res" / "image_preview.bmp";
+    const auto look = velwin::testing::RunTool(
+        "/usr/bin/python3 -c " +
+        velwin::testing::ShellQuoted(
+            "import sys\nfrom PIL import Image\n"
+            "pic = Image.open(sys.argv[2]); pal = pic.getpalette()\n"
+            "def entry(i):\n"
+            "  r, g, b = pal[3 * i:3 * i + 3]\n"
+            "  if 2 <= i <= 127:\n"
+            "    if sys.argv[5] == 'light': r, g, b = (min(255, c + 50) for c in (r, g, b))\n"
+            "    elif (r, g, b) != (r, r, r): r = g = b = ((b + r) * 85 + g * 86) >> 8\n"
+            "  return (r, g, b)\n"
+            "shot = Image.open(sys.argv[1]).convert('RGB'); x0, y0 = int(sys.argv[3]), int(sys.argv[4])\n"
+            "bad = [(x, y) for y in range(pic.height) for x in range(pic.width)\n"
+            "       if shot.getpixel((x0 + x, y0 + y)) != entry(pic.getpixel((x, y)))]\n"
+            "print('match' if not bad else 'differs at %d pixels, first %s' % (len(bad), bad[0]))\n") +
+        " " + velwin::testing::ShellQuoted(root() / "out" / (snap + ".png")) + " " +
+        velwin::testing::ShellQuoted(picture) + " " + m[1].str() + " " + m[2].str() + " " + how);
+    return look.exit_code == 0 ? look.out : "failed: " + look.out;
+  }
+};
+
+// Colour tab (tab 9): the graphics mode 24020 and the button 25150 of the
+// correction dialog with its RGB 25100 and CMYK 25102 combo boxes.
+
+// In the general mode the correction combo boxes stay in sight, dimmed; in
+// the expert mode they take a choice.
+TEST_F(VeluiRunColourDialogs, GeneralModeDimsTheCorrectionCombos) {
+  const auto run = Sheet("tab 9\nclick 25150\nsnap D022_general\ncancel\nselect 24020 Expert\nclick 25150\n"
+                         "select 25100 Saturation\nsnap D022_expert\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  for (int id : {25100, 25102}) {
+    EXPECT_TRUE(Has(SnapLine("D022_general", id), " visible disabled")) << SnapLine("D022_general", id);
+    EXPECT_TRUE(Has(SnapLine("D022_expert", id), " visible enabled")) << SnapLine("D022_expert", id);
+  }
+  EXPECT_TRUE(Has(Read("D022_general.txt"), "#32770 id=0 \"Color Correction\"")) << Read("D022_general.txt");
+  ExpectPicture("D022_general");
+}
+
+// Adjustment tab (tab 10): the button 25151 of the colour balance: the
+// colour 25104, the switch 25106, the low, middle and high density boxes
+// 25107, 25110 and 25113, the indicator 25116 over its cells 25120-25140
+// (rows of seven).
+
+// Magenta at -3, 0 and +3 fills one, four and seven cells of the rows in the
+// table's colours; the values are kept and go into the job header.
+TEST_F(VeluiRunColourDialogs, BalanceIndicatorFillsEachRowUpToItsLevel) {
+  const auto run = Sheet("tab 10\nclick 25151\nselect 25104 Magenta\nclick 25106\n"
+                         "click 25107\nkey a ctrl\ntype 25107 -3\nkey tab\n"
+                         "click 25113\nkey a ctrl\ntype 25113 3\nkey tab\nsnap D023_magenta\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  const std::string fills[3] = {"249,164,249", "255,0,255", "205,30,205"};
+  const int filled[3] = {1, 4, 7};
+  for (int row = 0; row < 3; ++row)
+    for (int level = 0; level < 7; ++level) {
+      const int id = 25120 + row * 7 + level;
+      EXPECT_EQ(CentreColour("D023_magenta", id), level < filled[row] ? fills[row] : "255,255,255")
+          << "row " << row << " level " << level;
+    }
+  ExpectPicture("D023_magenta");
+  const std::string features = Tool("features Corvus").out;
+  for (const char* line : {"\nLowDensity_Magenta = -3\n", "\nMiddleDensity_Magenta = 0\n",
+                           "\nHighDensity_Magenta = 3\n", "\nAdjustColorBalance = On\n"})
+    EXPECT_TRUE(Has(features, line)) << line << features;
+  const auto header = Tool("jobheader Corvus --pdl PCL");
+  ASSERT_EQ(header.exit_code, 0) << header.out;
+  const auto checked = Qvpf::testing::CheckPjlHeader(header.out, 3, 1);
+  EXPECT_TRUE(checked.ok) << checked.error;
+  for (const char* item : {"AJML=0", "AJMM=3", "AJMH=6", "AJCL=3"})
+    EXPECT_TRUE(Has(header.out, item)) << item << header.out;
+}
+
+// A density out of range is refused with the range warning that names the
+// box by its setting; the stored value comes back.
+TEST_F(VeluiRunColourDialogs, DensityOutOfRangeIsRefused) {
+  const auto run = Sheet("tab 10\nclick 25151\nclick 25110\nkey a ctrl\ntype 25110 5\nanswer ok\nkey tab\n"
+                         "snap refused\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(Journal(), "message box ")) << Journal();
+  EXPECT_TRUE(Has(Journal(), "Middle Density:")) << Journal();
+  EXPECT_TRUE(Has(Journal(), "-3")) << Journal();
+  EXPECT_TRUE(Has(SnapLine("refused", 25110), "\"0\"")) << SnapLine("refused", 25110);
+}
+
+// Adjustment tab: the button 25153 of the image settings: the mode 25170,
+// lightness 25172, contrast 25176 and saturation 25180 with their bars
+// 25175, 25179 and 25183, the preview 25184 (the sample's 256-colour
+// image_preview.bmp).
+
+// The preview in the snapshot against the sample's picture with the
+// palette this test computes: 50 added to each channel of entries 2-127
+// for lightness 100, the grey of monochrome output.
+TEST_F(VeluiRunColourDialogs, PreviewFollowsLightnessAndTurnsGrey) {
+  ASSERT_EQ(Tool("set Corvus --save preferences OutputColor=Auto").exit_code, 0);
+  auto run = Sheet("tab 10\nclick 25153\nclick 25172\nkey a ctrl\ntype 25172 100\nkey tab\nsnap D049_lightness\n"
+                   "ok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_EQ(PreviewMatches("D049_lightness", "light"), "match\n");
+  EXPECT_TRUE(Has(Tool("features Corvus").out, "\nLightnessAll = 100\n"));
+
+  ASSERT_EQ(Tool("set Corvus --save preferences OutputColor=Gray LightnessAll=0").exit_code, 0);
+  run = Sheet("tab 10\nclick 25153\nsnap D049_gray\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_EQ(PreviewMatches("D049_gray", "gray"), "match\n");
+  ExpectPicture("D049_gray");
+}
+
+}  // namespace
