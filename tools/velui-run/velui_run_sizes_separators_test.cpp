@@ -53,16 +53,16 @@ TEST_F(VeluiRunSizesSeparators, ACoverSizeWiderThanLongIsExchangedForBothCovers)
       << list;
 }
 
-// Covers on two papers: the back cover's own size dialog changes only the
-// back cover's size; a width equal to the length passes without a word.
+// Covers on two papers: the back cover's own size dialog orders the back
+// cover's size alone.
 TEST_F(VeluiRunSizesSeparators, TheBackCoverSizeIsItsOwnUnderTwoPapers) {
   const auto run = Sheet("tab 5\nclick 3008\nselect 3101 Front and Back, Different Papers\nclick 3103\n"
                          "select 3404 Custom Size (210 x 297 mm)\n" +
-                         Size("250.0", "250.0") + "ok\nok\nok\nok\n");
+                         Size("300.0", "200.0") + "ok\nok\nok\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
-  EXPECT_FALSE(Has(Read("journal.txt"), "message box")) << Read("journal.txt");
+  EXPECT_TRUE(Has(Read("journal.txt"), kSwapped)) << Read("journal.txt");
   const std::string list = List();
-  EXPECT_TRUE(Has(list, "2 back-cover Back Cover: size SpecifySize, colour Auto, type Plain 2500x2500 (0.1 mm)"))
+  EXPECT_TRUE(Has(list, "2 back-cover Back Cover: size SpecifySize, colour Auto, type Plain 2000x3000 (0.1 mm)"))
       << list;
   EXPECT_FALSE(Has(list, "front-cover Front Cover: size SpecifySize")) << list;
 }

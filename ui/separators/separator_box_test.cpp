@@ -148,5 +148,28 @@ TEST_F(SeparatorBoxTest, ARefreshKeepsTheTypedTextWhileAListIsStored) {
   EXPECT_EQ(BoxText(), "3,4");
 }
 
+// The transparency dialog of a DQZ printer shows tooltips whatever the
+// tooltip switch says; each dialog's open flag falls when it goes.
+TEST_F(SeparatorBoxTest, TheTransparencyDialogsTooltipsAndTheOpenFlags) {
+  const struct {
+    const char* pdl;
+    const char* tooltips;
+    bool shown;
+  } cases[] = {{"RQTM", "On", true}, {"RQTM", "Off", false}, {"DQZ", "Off", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.pdl) + " " + c.tooltips);
+    Set("PDLKind", c.pdl);
+    Set("pfsst_UseToolTip", c.tooltips);
+    CDlgTransparencySeparators dialog(&sheet_, data_.get(), "DLG_D009_TransparencySeparators", true);
+    EXPECT_EQ(dialog.IsToolTipEnabled(), c.shown);
+  }
+  Set("IsOpenTransparencySeparatorsDialog", "True");
+  { CDlgTransparencySeparators dialog(&sheet_, data_.get(), "DLG_D009_TransparencySeparators", true); }
+  EXPECT_EQ(Current("IsOpenTransparencySeparatorsDialog"), "False");
+  Set("IsOpenSeparatorsCoversDialog", "True");
+  { CDlgSeparatorsCovers dialog(&sheet_, data_.get(), "DLG_D008_SeparatorsCovers", true); }
+  EXPECT_EQ(Current("IsOpenSeparatorsCoversDialog"), "False");
+}
+
 }  // namespace
 }  // namespace Qvpf
