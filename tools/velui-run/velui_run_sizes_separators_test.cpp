@@ -67,6 +67,21 @@ TEST_F(VeluiRunSizesSeparators, TheBackCoverSizeIsItsOwnUnderTwoPapers) {
   EXPECT_FALSE(Has(list, "front-cover Front Cover: size SpecifySize")) << list;
 }
 
+// Each add dialog shows the document's own paper beside the special
+// page's, and follows the document's paper size.
+TEST_F(VeluiRunSizesSeparators, TheAddDialogsShowTheDocumentsPaper) {
+  const auto run = Sheet("tab 1\nmenu 23402 A5 (148 x 210 mm)\ntab 5\nclick 3008\nsnap D035_reference\ncancel\n"
+                         "click 3009\nsnap D036_reference\ncancel\nclick 3010\nsnap D037_reference\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  ExpectPicture("D035_reference");
+  for (const auto& [snap, id] : {std::pair{"D035_reference", 3106}, {"D036_reference", 3206}, {"D037_reference", 3306}}) {
+    SCOPED_TRACE(snap);
+    EXPECT_TRUE(Has(SnapLine(snap, id), "\"Paper Size: A5 (148 x 210 mm)"))
+        << SnapLine(snap, id);
+    EXPECT_TRUE(Has(SnapLine(snap, id + 10), "\"Document's Paper\"")) << SnapLine(snap, id + 10);
+  }
+}
+
 // The paper menu's custom size by width and length: 250 x 200 mm is told,
 // exchanged and becomes the job's paper; Cancel keeps what was there.
 TEST_F(VeluiRunSizesSeparators, TheJobsCustomSizeFromThePaperMenu) {
