@@ -53,6 +53,19 @@ TEST_F(VeluiRunSizesSeparators, ACoverSizeWiderThanLongIsExchangedForBothCovers)
       << list;
 }
 
+// The insert's paper menu opens the same size dialog when its custom size
+// is picked; the insert keeps the ordered size.
+TEST_F(VeluiRunSizesSeparators, TheInsertsMenuAsksTheCustomSize) {
+  const auto run = Sheet("tab 5\nclick 3009\ntype 3202 4\nkey tab\nmenu 3204 Custom Size (210 x 297 mm)\n" +
+                         Size("320.0", "240.0") + "ok\nsnap D036_custom\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_TRUE(Has(Read("journal.txt"), kSwapped)) << Read("journal.txt");
+  EXPECT_TRUE(Has(SnapLine("D036_custom", 3204), "\"Paper Size: Custom Size (240 x 320 mm)"))
+      << SnapLine("D036_custom", 3204);
+  const std::string list = List();
+  EXPECT_TRUE(Has(list, "1 insert 4: size SpecifySize, colour Auto, type Plain 2400x3200 (0.1 mm)")) << list;
+}
+
 // Covers on two papers: the back cover's own size dialog orders the back
 // cover's size alone.
 TEST_F(VeluiRunSizesSeparators, TheBackCoverSizeIsItsOwnUnderTwoPapers) {
