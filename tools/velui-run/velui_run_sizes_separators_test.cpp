@@ -130,6 +130,12 @@ TEST_F(VeluiRunSizesSeparators, SeparatorPagesAreKeptSortedAndShownAgain) {
   run = Sheet("tab 1\nmenu 23402 Covers and Separators\nsnap D008_again\ncancel\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_TRUE(Has(SnapLine("D008_again", 23445), "\"5,5,12,30\"")) << SnapLine("D008_again", 23445);
+
+  // Pages stored on leaving the box go back with the dialog's Cancel.
+  run = Sheet("tab 1\nmenu 23402 Covers and Separators\nselect 23441 Insert\n" + Retype(23445, "9") +
+              "key tab\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(Features(), "\nSeparatorLocation01 = 5\n")) << Features();
 }
 
 // A refused text is named by its warning and the box shows the stored
