@@ -66,6 +66,20 @@ TEST_F(VeluiRunSizesSeparators, TheInsertsMenuAsksTheCustomSize) {
   EXPECT_TRUE(Has(list, "1 insert 4: size SpecifySize, colour Auto, type Plain 2400x3200 (0.1 mm)")) << list;
 }
 
+// Enter in the length box is OK with the typed size: it is ordered and
+// shared as a size left by the tab key is.
+TEST_F(VeluiRunSizesSeparators, EnterInTheLengthBoxOrdersTheTypedSize) {
+  const auto run = Sheet("tab 5\nclick 3008\nselect 3101 Front and Back\nclick 3102\n"
+                         "select 3401 Custom Size (210 x 297 mm)\nclick 25209\n" +
+                         Retype(25201, "300.0") + Retype(25205, "200.0") + "answer ok\nkey enter\nok\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_TRUE(Has(Read("journal.txt"), kSwapped)) << Read("journal.txt");
+  const std::string list = List();
+  for (const char* row : {"1 front-cover Front Cover: size SpecifySize, colour Auto, type Plain 2000x3000 (0.1 mm)",
+                          "2 back-cover Back Cover: size SpecifySize, colour Auto, type Plain 2000x3000 (0.1 mm)"})
+    EXPECT_TRUE(Has(list, row)) << row << "\n" << list;
+}
+
 // Covers on two papers: the back cover's own size dialog orders the back
 // cover's size alone.
 TEST_F(VeluiRunSizesSeparators, TheBackCoverSizeIsItsOwnUnderTwoPapers) {

@@ -46,20 +46,25 @@ CustomSize OrderCustomSize(IDataMgr* data, HWND owner, const std::string& width,
   return size;
 }
 
-// The number boxes check and write what they show at OK: after an exchange
-// they show the exchanged values first, so that OK keeps them.
+// The number boxes check and write what they show first (Enter in a box is
+// OK without leaving it), so that the order is taken from the typed size;
+// a refused box keeps the dialog open before anything is exchanged. After
+// an exchange the boxes show the exchanged values, which the base OK keeps.
 LRESULT CDlgSpecifyPaperSize::OnOK(CMsgInfo* record) {
+  if (!ValidateOnApply(record)) return 0;
   if (OrderCustomSize(data_, window_, "CustomPageWidth", "CustomPageLength").exchanged) OnUpdateRequest(record);
   data_->SetOption("PaperSize", "SpecifySize");
   return CDspDlg::OnOK(record);
 }
 
 LRESULT CDlgSPSpecifyPaperSize::OnOK(CMsgInfo* record) {
+  if (!ValidateOnApply(record)) return 0;
   if (OrderAndShare(data_, window_, "", "2nd").exchanged) OnUpdateRequest(record);
   return CDspDlg::OnOK(record);
 }
 
 LRESULT CDlgSPSpecifyPaperSize2nd::OnOK(CMsgInfo* record) {
+  if (!ValidateOnApply(record)) return 0;
   if (OrderAndShare(data_, window_, "2nd", "").exchanged) OnUpdateRequest(record);
   return CDspDlg::OnOK(record);
 }
