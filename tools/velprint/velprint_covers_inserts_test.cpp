@@ -147,6 +147,52 @@ TEST_F(PrintedSpecialPages, TheListOfThePrintingPreferencesReachesTheJob) {
   EXPECT_TRUE(check.ok) << check.error << "\n" << header;
 }
 
+// A custom size entered for covers on one paper (300 x 200 mm, exchanged
+// after the warning) is both covers' size in a new process and in the
+// ticket of the job printed afterwards.
+TEST_F(PrintedSpecialPages, ACustomCoverSizeReachesTheTicket) {
+  Install(true, {}, true);
+  const auto retype = [](int id, const std::string& text) {
+    const std::string field = std::to_string(id);
+    return "click " + field + "\nkey end\nkey home shift\ntype " + field + " " + text + "\n";
+  };
+  const auto script = root() / "sheet.txt";
+  std::ofstream(script) << "tab 5\nclick 3008\nselect 3101 Front and Back\nclick 3102\n"
+                           "select 3401 Custom Size (210 x 297 mm)\nclick 25209\n" +
+                               retype(25201, "300.0") + retype(25205, "200.0") +
+                               "key tab\nanswer ok\nok\nok\nok\nok\n";
+  ToolRun run = RunTool(Machine() + Bin() + "velui-run document Corvus " + ShellQuoted(script) + " --out " +
+                        ShellQuoted(root() / "sheet"));
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  ASSERT_NE(run.out.find("sheet closed with OK"), std::string::npos) << run.out;
+
+  run = Velctl("specialpages Corvus list");
+  for (const char* row : {"1 front-cover Front Cover: size SpecifySize, colour Auto, type Plain 2000x3000 (0.1 mm)",
+                          "2 back-cover Back Cover: size SpecifySize, colour Auto, type Plain 2000x3000 (0.1 mm)"})
+    EXPECT_NE(run.out.find(row), std::string::npos) << row << "\n" << run.out;
+
+  std::string out;
+  const DWORD job = Print(Document(2), "", &out);
+  ASSERT_NE(job, 0u) << out;
+  const std::string bytes = JobBytes(job);
+  const size_t end = bytes.find("</ZZZTKF>");
+  ASSERT_NE(end, std::string::npos) << bytes.substr(0, 200);
+  const std::string ticket = bytes.substr(0, end + 9);
+  const auto file = root() / "job-ticket.xml";
+  std::ofstream(file, std::ios::binary) << ticket;
+  EXPECT_EQ(RunTool("xmllint --noout " + ShellQuoted(file)).exit_code, 0) << ticket;
+  for (const char* cover : {"//cover-front", "//cover-back"}) {
+    SCOPED_TRACE(cover);
+    EXPECT_EQ(XPath(ticket, std::string("string(") + cover + "/media-col/media-size/x-dimension)"), "20000");
+    EXPECT_EQ(XPath(ticket, std::string("string(") + cover + "/media-col/media-size/y-dimension)"), "30000");
+  }
+  const size_t language = bytes.find("@PJL ENTER LANGUAGE", end);
+  ASSERT_NE(language, std::string::npos);
+  const std::string header = bytes.substr(end + 9, bytes.find('\n', language) + 1 - (end + 9));
+  const Qvpf::testing::PjlCheck check = Qvpf::testing::CheckPjlHeader(header, kStyleJobAttr, kPdlRqtm);
+  EXPECT_TRUE(check.ok) << check.error << "\n" << header;
+}
+
 // Without special pages there is no ticket: the job starts with its header.
 TEST_F(PrintedSpecialPages, NoSpecialPagesNoTicket) {
   Install(true, {}, true);

@@ -95,6 +95,35 @@ TEST_F(CustomSizePrint, TheDialogsSizeIsThePrintedPage) {
   ExpectPrintedOn100x148("");
 }
 
+// The paper menu's size by width and length: 250 x 200 mm typed is told
+// and exchanged, and a new process prints on 200 x 250 mm.
+TEST_F(CustomSizePrint, TheWidthAndLengthDialogsSizeIsThePrintedPage) {
+  Install(true, {}, true);
+  const auto retype = [](int id, const std::string& text) {
+    const std::string field = std::to_string(id);
+    return "click " + field + "\nkey end\nkey home shift\ntype " + field + " " + text + "\n";
+  };
+  const ToolRun sheet = Sheet("document", "tab 1\nmenu 23402 Custom Size by Width and Length\nclick 25209\n" +
+                                              retype(25201, "250.0") + retype(25205, "200.0") +
+                                              "key tab\nanswer ok\nok\nok\n");
+  ASSERT_EQ(sheet.exit_code, 0) << sheet.out;
+  ASSERT_TRUE(Has(sheet.out, "sheet closed with OK")) << sheet.out;
+  const std::string features = Features();
+  for (const char* line : {"\nPaperSize = SpecifySize\n", "\nCustomPageWidth = 2000\n", "\nCustomPageLength = 2500\n"})
+    EXPECT_TRUE(Has(features, line)) << line << features;
+  std::string out;
+  const DWORD job = Print(Document(1), "", &out);
+  ASSERT_NE(job, 0u) << out;
+  const auto trailer = Trailer(JobBytes(job), kStyleJobAttr, kLanguages[0].pdl);
+  ASSERT_TRUE(trailer.ok) << trailer.error;
+  ASSERT_EQ(trailer.pages.size(), 1u);
+  EXPECT_TRUE(trailer.pages[0].starts_with("SIZE[200.0X250.0]")) << trailer.pages[0];
+  int width = 0, height = 0;
+  std::istringstream size(PageSizes(job, "pages-" + std::to_string(job)));
+  ASSERT_TRUE(size >> width >> height);
+  EXPECT_NEAR(height, 2500 * 600 / 254.0, 1);
+}
+
 // Saved as the user's own form "Card" and picked by OK: the job's paper is
 // the form, printed on its size.
 TEST_F(CustomSizePrint, ASavedFormIsThePrintedPage) {

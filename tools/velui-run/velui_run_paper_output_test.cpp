@@ -17,7 +17,7 @@ class VeluiRunPaperOutput : public velui_run_test::SampleSheetFixture {
 // Paper/output tab ids: paper summary 23401 and its button 23402, finishing
 // summary 23403 and its button 23404.
 
-// The paper menu: the sizes with one separator before the custom size, the
+// The paper menu: the sizes with one separator before the custom sizes, the
 // trays, colours, types and the dialog entries; a size picked there is the
 // preferences' after OK, read by another process.
 TEST_F(VeluiRunPaperOutput, APaperPickedFromTheMenuIsKept) {
@@ -28,7 +28,7 @@ TEST_F(VeluiRunPaperOutput, APaperPickedFromTheMenuIsKept) {
   EXPECT_TRUE(Has(menu, "menu shown: &A4 (210 x 297 mm) ")) << menu;
   EXPECT_TRUE(Has(menu, " | &A5 (148 x 210 mm) | ")) << menu;
   EXPECT_TRUE(Has(menu, " | &Envelope #10 (4.125 x 9.5\") | &A3 (297 x 420 mm) | &Tabloid (11 x 17\") | - | "
-                        "&Custom Size | - | "))
+                        "&Custom Size | Custom Size by &Width and Length | - | "))
       << menu;
   EXPECT_TRUE(Has(menu, " | &Auto Select | &Tray 1 | ")) << menu;
   EXPECT_TRUE(Has(menu, " | &Mixed Paper Sizes | &Covers and Separators | &Transparency Separators -> "

@@ -7,6 +7,8 @@
 #include "feature_registration.h"
 #include "graphics_registration.h"
 #include "paperout_registration.h"
+#include "separator_dialogs.h"
+#include "size_dialogs.h"
 #include "sp_registration.h"
 #include "tab_registration.h"
 #include "treetabs_registration.h"
@@ -36,6 +38,8 @@ void RegisterUiClasses() {
   Qvpf::RegisterWatermarkFormTabClasses();
   Qvpf::RegisterColourDialogClasses();
   Qvpf::RegisterFeedmapClasses();
+  Qvpf::RegisterSizeDialogClasses();
+  Qvpf::RegisterSeparatorsClasses();
 }
 
 }  // namespace velui

@@ -123,9 +123,9 @@ TEST_F(FinishingBitmapTest, ToolTipsFollowTheSettings) {
     const char* text;
     bool valid;
   };
-  // The sample names the front cover but not its option, nor the banner
-  // feature: those items read "unknown", joined by the separator.
-  for (const Case& c : {Case{2, "Front Cover: unknown; unknown: unknown", true}, Case{3, "", false},
+  // The sample names the front cover and its option but not the banner
+  // feature: its items read "unknown", joined by the separator.
+  for (const Case& c : {Case{2, "Front Cover: Add; unknown: unknown", true}, Case{3, "", false},
                         Case{4, "", false}, Case{5, "", false}}) {
     SCOPED_TRACE(c.tool);
     EXPECT_TRUE(tips->BuildTool(c.tool));

@@ -31,6 +31,8 @@
 #include "sp_paper_defaults.h"
 #include "sp_paper_summary.h"
 #include "sp_registration.h"
+#include "separator_box.h"
+#include "separator_dialogs.h"
 #include "feature_registration.h"
 #include "folding_dialog.h"
 #include "finishing_bitmap.h"
@@ -311,7 +313,7 @@ const std::vector<Expected>& ExpectedControls() {
       {{"TXT_D007_ZoomInfo"}, "CStaticText_ZoomInfo_AdvancePaperSelection", Exactly<CStaticText_ZoomInfo_AdvancePaperSelection>()},
       {{"EDT_D007_ZoomInfo"}, "CEditBox_D007_ZoomInfo_AdvancePaperSelection", Exactly<CEditBox_D007_ZoomInfo_AdvancePaperSelection>()},
       // D008
-      {{"EDT_D008_SeparatorLocations"}, "CEditBox_SeparatorLocations", kPending},
+      {{"EDT_D008_SeparatorLocations"}, "CEditBox_SeparatorLocations", Exactly<CEditBox_SeparatorLocations>()},
       {{"CMB_D008_FrontCoverTray", "CMB_D008_BackCoverTray", "CMB_D008_SeparatorTray"},
        "CComboBox_InputBinAndPaperInfo",
        Trays(true)},
@@ -612,6 +614,7 @@ class CtrCreatorTableTest : public testing::SampleDialogTest {
     // the dialogs' controls with the tab classes'.
     RegisterFeatureControls();
     RegisterTabClasses();
+    RegisterSeparatorsClasses();
     RegisterSpecialPagesClasses();
     RegisterAccountingClasses();
   }

@@ -19,7 +19,9 @@
 #include "sp_add_dialogs.h"
 #include "sp_registration.h"
 #include "secure_print_dialog.h"
+#include "separator_dialogs.h"
 #include "setting_pages.h"
+#include "size_dialogs.h"
 #include "tab_classes.h"
 #include "tab_registration.h"
 #include "trimmer_dialog.h"
@@ -70,6 +72,8 @@ class DspCreatorTest : public testing::SampleDialogTest {
     RegisterTabClasses();
     RegisterSpecialPagesClasses();
     RegisterAccountingClasses();
+    RegisterSizeDialogClasses();
+    RegisterSeparatorsClasses();
   }
 };
 
@@ -88,8 +92,8 @@ TEST_F(DspCreatorTest, EveryRowMakesItsClassAndPendingRowsTheirLayoutType) {
   };
   const std::vector<Expected> dialogs = {
       {{"DLG_D066_AdvancedTraySelection"}, "CDlgAdvancedTraySelection", Is<CDlgAdvancedTraySelection>()},
-      {{"DLG_D008_SeparatorsCovers"}, "CDlgSeparatorsCovers", {}},
-      {{"DLG_D009_TransparencySeparators", "DLG_D060_TransparencySeparators"}, "CDlgTransparencySeparators", {}},
+      {{"DLG_D008_SeparatorsCovers"}, "CDlgSeparatorsCovers", Is<CDlgSeparatorsCovers>()},
+      {{"DLG_D009_TransparencySeparators", "DLG_D060_TransparencySeparators"}, "CDlgTransparencySeparators", Is<CDlgTransparencySeparators>()},
       {{"DLG_D018_SaveSetting"}, "CDlgSaveSetting", {}},
       {{"DLG_D019_LoadSetting"}, "CDlgLoadSetting", {}},
       {{"DLG_D026_EditWatermark"}, "CDlgEditWatermark", {}},
@@ -98,12 +102,12 @@ TEST_F(DspCreatorTest, EveryRowMakesItsClassAndPendingRowsTheirLayoutType) {
       {{"DLG_D035_AddCovers"}, "CDlgAddCovers", Is<CDlgAddCovers>()},
       {{"DLG_D036_AddInserts"}, "CDlgAddInserts", Is<CDlgAddInserts>()},
       {{"DLG_D037_AddExceptions"}, "CDlgAddExceptions", Is<CDlgAddExceptions>()},
-      {{"DLG_D034_SpecifyPaperSize"}, "CDlgSpecifyPaperSize", {}},
+      {{"DLG_D034_SpecifyPaperSize"}, "CDlgSpecifyPaperSize", Is<CDlgSpecifyPaperSize>()},
       {{"DLG_D010_MixedSizeSettings", "DLG_D010_MixedSizeSettings_Second"}, "CDlgMixedSizeSettings", {}},
-      {{"D032_InstallableOptions"}, "CDlgSpecifyPaperSize", {}},
+      {{"D032_InstallableOptions"}, "CDlgSpecifyPaperSize", Is<CDlgSpecifyPaperSize>()},
       {{"DLG_D045_SpecialPages"}, "CDlgSepcialPage", Is<CDlgSepcialPage>()},
-      {{"DLG_D040_SPSpecifyPaperSize"}, "CDlgSPSpecifyPaperSize", {}},
-      {{"DLG_D040_SPSpecifyPaperSize2nd"}, "CDlgSPSpecifyPaperSize2nd", {}},
+      {{"DLG_D040_SPSpecifyPaperSize"}, "CDlgSPSpecifyPaperSize", Is<CDlgSPSpecifyPaperSize>()},
+      {{"DLG_D040_SPSpecifyPaperSize2nd"}, "CDlgSPSpecifyPaperSize2nd", Is<CDlgSPSpecifyPaperSize2nd>()},
       {{"DLG_D052_CustomForm"}, "CDlgCustomForm", {}},
       {{"DLG_D016_BookletCreation", "DLG_D025_BookletFinishing"}, "CDlgBookletCreation", Is<CDlgBookletCreation>()},
       {{"DLG_D048_EditSetting"}, "CDlgEditSetting", {}},

@@ -81,11 +81,11 @@ TEST_F(SummariesTest, PaperLines) {
        "Paper Size: Legal (8.5 x 14\")\r\nMixed Paper Sizes: \r\nPaper Color: Auto\r\nPaper Type: Plain"},
       // Covers and transparency separators.
       {{{"JobType", "NormalPrint"}, {"AddFrontCover", "On"}, {"SeparatorOptions", "Blank"}},
-       "Paper Size: A4 (210 x 297 mm)\r\nPaper Color: Auto\r\nPaper Type: Plain\r\nFront Cover: unknown\r\n"
+       "Paper Size: A4 (210 x 297 mm)\r\nPaper Color: Auto\r\nPaper Type: Plain\r\nFront Cover: Auto Select\r\n"
        "Transparency Separators: Auto Select"},
       // The separators switch of the sample says "True".
       {{{"InsertSeparators", "True"}},
-       "Paper Size: A4 (210 x 297 mm)\r\nPaper Color: Auto\r\nPaper Type: Plain\r\nSeparators: unknown"},
+       "Paper Size: A4 (210 x 297 mm)\r\nPaper Color: Auto\r\nPaper Type: Plain\r\nSeparators: Auto Select"},
   };
   for (const Case& c : cases) {
     Open();

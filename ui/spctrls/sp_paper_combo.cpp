@@ -133,6 +133,20 @@ bool CComboBox_NoChange::Initialize(CToolTip* tooltip) {
   return true;
 }
 
+unsigned CComboBox_NoChange::GetChangeFlags() {
+  unsigned flags = CComboBox::GetChangeFlags();
+  if (!info_) return flags;
+  for (unsigned i = 0; i < info_->GetOptionCount(); ++i) {
+    if (info_->GetOptionKeyword(i) != "SpecifySize") continue;
+    const std::u16string text = info_->GetOptionDisplayName(i);
+    if (text != customText_) {
+      customText_ = text;
+      flags |= kChangeOptionStates;
+    }
+  }
+  return flags;
+}
+
 LRESULT CComboBox_NoChange::CommitSelection(CMsgInfo* record) {
   CComboBox::CommitSelection(record);
   const std::string feature = GetFeatureName();

@@ -44,8 +44,13 @@ class CComboBox_NoChange : public CComboBox {
       : CComboBox(context, data, dialog, std::move(name)) {}
   bool Initialize(CToolTip* tooltip) override;
   LRESULT CommitSelection(CMsgInfo* record) override;
+  // A new custom size renames its entry: the list is built again.
+  unsigned GetChangeFlags() override;
   // Several inserts or several exceptions are edited at once.
   virtual bool IsNoChangeMode();
+
+ private:
+  std::u16string customText_;
 };
 
 // The string of the "no change" entries and summaries.

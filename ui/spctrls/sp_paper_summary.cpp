@@ -14,7 +14,9 @@ constexpr int kHidden = 10;
 void CEditBox_SPPaperSummary::AppendSettingLine(const std::string& feature, std::u16string* text) {
   std::u16string name, option;
   data_->GetFeatureDisplayName(feature, &name);
-  data_->GetOptionDisplayName(feature, SPSettingOf(data_, feature), &option);
+  const std::string keyword = SPSettingOf(data_, feature);
+  data_->GetOptionDisplayName(feature, keyword, &option);
+  if (feature.rfind("SPPaperSize", 0) == 0) option = SPPaperOptionText(data_, feature, keyword, option);
   *text += RemoveMnemonics(DecorateTitleText(name)) + u": " + option + u"\r\n";
 }
 
