@@ -171,6 +171,25 @@ TEST_F(PrintedMarks, TheWatermarkPickedOnTheSheetPrints) {
   ExpectCentredWatermark(pages[0]);
 }
 
+// The date switched on in the header and footer dialog (a double click on
+// its row) and placed at the bottom left prints there on the next job,
+// which names no item itself; nothing prints at the top.
+TEST_F(PrintedMarks, TheItemChosenInTheHeaderDialogPrintsAtItsPlace) {
+  Install(true, {}, true);
+  const ToolRun sheet = Sheet("document", "tab 3\nclick 24940\ndclick 24901\nselect 24919 Bottom Left\nok\nok\n");
+  ASSERT_EQ(sheet.exit_code, 0) << sheet.out;
+  std::string out;
+  const DWORD job = Print(Squares(1), "OutputColor=Color", &out);
+  ASSERT_NE(job, 0u) << out;
+  const std::vector<PageInk> pages = Decode(job);
+  ASSERT_EQ(pages.size(), 1u) << out;
+  const PageInk& page = pages[0];
+  EXPECT_TRUE(page.blackTop.Empty());
+  ASSERT_FALSE(page.blackBottom.Empty());
+  EXPECT_LT(page.blackBottom.left, page.width / 20);
+  EXPECT_LT(page.blackBottom.right, page.width / 2);
+}
+
 TEST_F(PrintedMarks, NoWatermarkNoInkButThePagesOwn) {
   Install(true, {}, true);
   std::string out;

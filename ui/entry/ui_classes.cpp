@@ -6,6 +6,7 @@
 #include "favctrls_registration.h"
 #include "feature_registration.h"
 #include "graphics_registration.h"
+#include "hfctrls_registration.h"
 #include "paperout_registration.h"
 #include "sp_registration.h"
 #include "tab_registration.h"
@@ -26,6 +27,7 @@ void RegisterUiClasses() {
   Qvpf::RegisterDeviceOptionsClasses();
   Qvpf::RegisterFavoriteControls();
   Qvpf::RegisterWatermarkTabClasses();
+  Qvpf::RegisterHeaderFooterClasses();
 }
 
 }  // namespace velui
