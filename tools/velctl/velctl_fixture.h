@@ -37,8 +37,9 @@ class VelctlFixture : public velwin::testing::SysRootTest {
   }
   // The second model as printer "Marlo" (samples/marlo/README.md): the
   // first model's description and includes, its own description read after
-  // them, its own layouts and libraries, and the UI plug-in.
-  void InstallMarlo() {
+  // them, its own layouts and libraries, and the UI plug-in; then the files
+  // of `extraFiles` (whole paths).
+  void InstallMarlo(const std::vector<std::string>& extraFiles = {}) {
     const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
     const std::string marlo = std::string(VEL_SAMPLES) + "/marlo/";
     // The order counts: marlo.dxd is read after corvus.dxd.
@@ -48,6 +49,7 @@ class VelctlFixture : public velwin::testing::SysRootTest {
       files += " --file " + corvus + name;
     for (const char* name : {"libvelcorvuslay.so", "libvelmarlostr.so", "libvelmarlolay.so", "libvelui.so"})
       files += " --file " + Bin() + name;
+    for (const auto& path : extraFiles) files += " --file " + path;
     ASSERT_EQ(Admin("driver add 'VEL Marlo F30' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
                     "libvelspool.so --data " + marlo + "marlo.dxd" + files),
               0);
