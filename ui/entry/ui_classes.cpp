@@ -11,6 +11,7 @@
 #include "sp_registration.h"
 #include "tab_registration.h"
 #include "treetabs_registration.h"
+#include "urlctrls_registration.h"
 #include "wmtab_registration.h"
 
 namespace velui {
@@ -28,6 +29,7 @@ void RegisterUiClasses() {
   Qvpf::RegisterFavoriteControls();
   Qvpf::RegisterWatermarkTabClasses();
   Qvpf::RegisterHeaderFooterClasses();
+  Qvpf::RegisterWebAddressClasses();
 }
 
 }  // namespace velui
