@@ -34,6 +34,20 @@ class VeluiRunFaxTool : public velctl_test::VelctlFixture {
               ERROR_SUCCESS);
     RegCloseKey(key);
   }
+  // Clicks the fax tab's phone-book button (tab 3 of the fax model, button
+  // 1808) with the tool registered: the programs started, waited for up to
+  // `expected`. No message is shown either way.
+  std::vector<velwin::testing::CallRecord> ClickPhoneBook(size_t expected) {
+    const fs::path calls = root() / "calls";
+    EXPECT_TRUE(velwin::testing::InstallCallStandIn(u"C:\\Tools\\book.exe", calls));
+    RegisterTool(u"C:\\Tools\\book.exe");
+    const auto run = Sheet("tab 3\nclick 1808\nok\n");
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    std::ifstream journal(root() / "out" / "journal.txt");
+    const std::string text((std::istreambuf_iterator<char>(journal)), {});
+    EXPECT_FALSE(Has(text, "message box")) << text;
+    return velwin::testing::WaitForCalls(calls, expected);
+  }
   velwin::testing::ToolRun Sheet(const std::string& script) {
     const fs::path path = root() / "script.txt";
     std::ofstream(path) << script;
@@ -42,15 +56,9 @@ class VeluiRunFaxTool : public velctl_test::VelctlFixture {
   }
 };
 
-// Fax tab (tab 3 of the fax model): the phone-book button 1808.
 TEST_F(VeluiRunFaxTool, ThePhoneBookButtonStartsTheRegisteredTool) {
   InstallWithFaxLibrary();
-  const fs::path calls = root() / "calls";
-  ASSERT_TRUE(velwin::testing::InstallCallStandIn(u"C:\\Tools\\book.exe", calls));
-  RegisterTool(u"C:\\Tools\\book.exe");
-  const auto run = Sheet("tab 3\nclick 1808\nok\n");
-  ASSERT_EQ(run.exit_code, 0) << run.out;
-  const auto started = velwin::testing::WaitForCalls(calls, 1);
+  const auto started = ClickPhoneBook(1);
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(std::vector<std::string>(started[0].args.begin() + 1, started[0].args.end()),
             (std::vector<std::string>{"/OFFLINE", "/MODEL", "Fax", "/IF_VERSION", "3"}));
@@ -59,15 +67,7 @@ TEST_F(VeluiRunFaxTool, ThePhoneBookButtonStartsTheRegisteredTool) {
 // Without the fax library the button opens nothing and says nothing.
 TEST_F(VeluiRunFaxTool, WithoutTheLibraryNothingOpens) {
   InstallMarlo();
-  const fs::path calls = root() / "calls";
-  ASSERT_TRUE(velwin::testing::InstallCallStandIn(u"C:\\Tools\\book.exe", calls));
-  RegisterTool(u"C:\\Tools\\book.exe");
-  const auto run = Sheet("tab 3\nclick 1808\nok\n");
-  ASSERT_EQ(run.exit_code, 0) << run.out;
-  std::ifstream journal(root() / "out" / "journal.txt");
-  const std::string text((std::istreambuf_iterator<char>(journal)), {});
-  EXPECT_FALSE(Has(text, "message box")) << text;
-  EXPECT_FALSE(fs::exists(calls) && !fs::is_empty(calls)) << "no tool started";
+  EXPECT_TRUE(ClickPhoneBook(0).empty());
 }
 
 }  // namespace
