@@ -39,9 +39,10 @@ class VelctlFixture : public velwin::testing::SysRootTest {
   }
   // The second model as printer "Marlo" (samples/marlo/README.md): the
   // first model's description and includes, its own description read after
-  // them, its own layouts and libraries, and the UI plug-in.
-  // `moreDescription` is added at the end of a copy of marlo.dxd.
-  void InstallMarlo(const std::string& moreDescription = "") {
+  // them, its own layouts and libraries, and the UI plug-in; then the files
+  // of `extraFiles` (whole paths). `moreDescription` is added at the end of
+  // a copy of marlo.dxd.
+  void InstallMarlo(const std::string& moreDescription = "", const std::vector<std::string>& extraFiles = {}) {
     const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
     const std::string marlo = std::string(VEL_SAMPLES) + "/marlo/";
     std::string marloDxd = marlo + "marlo.dxd";
@@ -59,6 +60,7 @@ class VelctlFixture : public velwin::testing::SysRootTest {
       files += " --file " + corvus + name;
     for (const char* name : {"libvelcorvuslay.so", "libvelmarlostr.so", "libvelmarlolay.so", "libvelui.so"})
       files += " --file " + Bin() + name;
+    for (const auto& path : extraFiles) files += " --file " + path;
     ASSERT_EQ(Admin("driver add 'VEL Marlo F30' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
                     "libvelspool.so --data " + marloDxd + files),
               0);

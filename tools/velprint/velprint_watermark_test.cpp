@@ -62,6 +62,20 @@ class PrintedMarks : public FirstPrintedJob {
     return Look(folder);
   }
 
+  // The one page of a job that names no marks itself, printed after the
+  // script worked on the printing preferences (an empty page on failure).
+  PageInk PageAfterSheet(const std::string& script) {
+    Install(true, {}, true);
+    const ToolRun sheet = Sheet("document", script);
+    EXPECT_EQ(sheet.exit_code, 0) << sheet.out;
+    std::string out;
+    const DWORD job = Print(Squares(1), "OutputColor=Color", &out);
+    EXPECT_NE(job, 0u) << out;
+    const std::vector<PageInk> pages = job ? Decode(job) : std::vector<PageInk>{};
+    EXPECT_EQ(pages.size(), 1u) << out;
+    return pages.empty() ? PageInk{} : pages[0];
+  }
+
   // A PCL XL job's pages as the independent reader draws them.
   std::vector<PageInk> DrawPclXl(DWORD job) {
     const auto data = velwin::spooler::ReadJobData(u"Corvus", job);
@@ -160,15 +174,18 @@ TEST_F(PrintedMarks, TheWatermarkLiesWhereItsPlacementSays) {
 // A watermark picked from the layout tab's menu prints on the next job,
 // which names none itself.
 TEST_F(PrintedMarks, TheWatermarkPickedOnTheSheetPrints) {
-  Install(true, {}, true);
-  const ToolRun sheet = Sheet("document", "tab 3\nmenu 1671 Confidential\nok\n");
-  ASSERT_EQ(sheet.exit_code, 0) << sheet.out;
-  std::string out;
-  const DWORD job = Print(Squares(1), "OutputColor=Color", &out);
-  ASSERT_NE(job, 0u) << out;
-  const std::vector<PageInk> pages = Decode(job);
-  ASSERT_EQ(pages.size(), 1u) << out;
-  ExpectCentredWatermark(pages[0]);
+  ExpectCentredWatermark(PageAfterSheet("tab 3\nmenu 1671 Confidential\nok\n"));
+}
+
+// The date switched on in the header and footer dialog (a double click on
+// its row) and placed at the bottom left prints there on the next job,
+// which names no item itself; nothing prints at the top.
+TEST_F(PrintedMarks, TheItemChosenInTheHeaderDialogPrintsAtItsPlace) {
+  const PageInk page = PageAfterSheet("tab 3\nclick 24940\ndclick 24901\nselect 24919 Bottom Left\nok\nok\n");
+  EXPECT_TRUE(page.blackTop.Empty());
+  ASSERT_FALSE(page.blackBottom.Empty());
+  EXPECT_LT(page.blackBottom.left, page.width / 20);
+  EXPECT_LT(page.blackBottom.right, page.width / 2);
 }
 
 TEST_F(PrintedMarks, NoWatermarkNoInkButThePagesOwn) {

@@ -80,17 +80,19 @@ DisplayState CButton::AdjustStateForPermission(DisplayState state) {
 void CButton::OpenMenu(const std::string& name) { ShowMenuBelow(context_, data_, dialog_, name, window_); }
 
 void CButton::OpenDialog(const std::string& name) {
-  CDspCreator creator;
-  std::unique_ptr<CDspBase> host = creator.CreateDialog(context_, data_, context_ && context_->Permission(), name);
-  auto* dialog = dynamic_cast<CDspDlg*>(host.get());
-  if (!dialog) return;
-  dialog->SetParentWindow(dialog_);
   std::vector<std::string> action;
-  auto* sheet = dynamic_cast<CDspPropSheet*>(dialog);
-  if (SUCCEEDED(data_->GetFeatureAttribute(GetFeatureName(), "*Action:", &action)) && action.size() == 3 && sheet)
-    CUICmd_OpenPropSheet(sheet, data_, GetFeatureName()).Execute();
-  else
-    CUICmd_OpenDlg(dialog, data_).Execute();
+  if (SUCCEEDED(data_->GetFeatureAttribute(GetFeatureName(), "*Action:", &action)) && action.size() == 3) {
+    CDspCreator creator;
+    std::unique_ptr<CDspBase> host = creator.CreateDialog(context_, data_, context_ && context_->Permission(), name);
+    if (auto* sheet = dynamic_cast<CDspPropSheet*>(host.get())) {
+      sheet->SetParentWindow(dialog_);
+      CUICmd_OpenPropSheet(sheet, data_, GetFeatureName()).Execute();
+      return;
+    }
+  }
+  // A dialog with a command of its own (what its Cancel puts right) gets
+  // it whether a button or an option opens it.
+  OpenDialogByName(name);
 }
 
 int CButton::RestoreDefault() { return CUICmd_Default(data_, SheetOrigin(), 0, page_).Execute(); }

@@ -22,7 +22,7 @@ constexpr UINT kAddressBookKeyString = 20846;
 
 }  // namespace
 
-CSvFaxHandlerProxy::CSvFaxHandlerProxy(CPrintingUIInfo* context, IDataMgr* data, HMODULE pluginModule)
+CSvFaxHandlerProxy::CSvFaxHandlerProxy(CSystemUIInfo* context, IDataMgr* data, HMODULE pluginModule)
     : context_(context), data_(data) {
   OpenFaxLibrary(pluginModule);
 }

@@ -71,8 +71,9 @@ inline constexpr DWORD kFaxExFlagLetter = 0x08;
 class CSvFaxHandlerProxy {
  public:
   // Loads and binds the library ("*SvFaxDLL:", a bare name in the folder
-  // of `pluginModule`, the UI plug-in's module).
-  CSvFaxHandlerProxy(CPrintingUIInfo* context, IDataMgr* data, HMODULE pluginModule);
+  // of `pluginModule`, the UI plug-in's module). The context is a print
+  // job's or a property sheet's.
+  CSvFaxHandlerProxy(CSystemUIInfo* context, IDataMgr* data, HMODULE pluginModule);
   virtual ~CSvFaxHandlerProxy();
   CSvFaxHandlerProxy(const CSvFaxHandlerProxy&) = delete;
   CSvFaxHandlerProxy& operator=(const CSvFaxHandlerProxy&) = delete;
@@ -111,7 +112,7 @@ class CSvFaxHandlerProxy {
   template <typename Call>
   int Ask(const std::u16string& input, std::string* answer, bool* cancelled, bool present, Call call);
 
-  CPrintingUIInfo* context_;
+  CSystemUIInfo* context_;
   IDataMgr* data_;
   SvFaxBinding binding_;
 };

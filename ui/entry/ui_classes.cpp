@@ -6,12 +6,14 @@
 #include "favctrls_registration.h"
 #include "feature_registration.h"
 #include "graphics_registration.h"
+#include "hfctrls_registration.h"
 #include "paperout_registration.h"
 #include "separator_dialogs.h"
 #include "size_dialogs.h"
 #include "sp_registration.h"
 #include "tab_registration.h"
 #include "treetabs_registration.h"
+#include "urlctrls_registration.h"
 #include "wmtab_registration.h"
 #include "finadjust_registration.h"
 #include "formctrls_registration.h"
@@ -40,6 +42,8 @@ void RegisterUiClasses() {
   Qvpf::RegisterFeedmapClasses();
   Qvpf::RegisterSizeDialogClasses();
   Qvpf::RegisterSeparatorsClasses();
+  Qvpf::RegisterHeaderFooterClasses();
+  Qvpf::RegisterWebAddressClasses();
 }
 
 }  // namespace velui

@@ -37,6 +37,7 @@
 #include "folding_dialog.h"
 #include "finishing_bitmap.h"
 #include "framework_test_util.h"
+#include "iconic_list_box.h"
 #include "icon_ctrl.h"
 #include "job_owner_boxes.h"
 #include "layout_tab_controls.h"
@@ -234,11 +235,11 @@ const std::vector<Expected>& ExpectedControls() {
       {{"CLI_T016_BOOKLET"}, "CClickIconCtrl_Booklet", Exactly<CClickIconCtrl_Booklet>()},
       {{"CLI_T016_COLORMODE"}, "CClickIconCtrl", IconAt(9, 9)},
       // T017
-      {{"LST_T017_DualColorHue"}, "CListBox_DualColorHue", kPending},
+      {{"LST_T017_DualColorHue"}, "CListBox_DualColorHue", Exactly<CListBox_DualColorHue>()},
       {{"BMP_T017_Lightness", "BMP_T017_Contrast"}, "CBitmapCtrl_Lightness", kPending},
       {{"BMP_T017_ImageSettingsPreview"}, "CBitmapCtrl_ImageSettingsPreview", kPending},
       {{"SPN_T017_Lightness", "SPN_T017_Contrast", "SPN_T017_Saturation"}, "CSpinEditBox_Density", kPending},
-      {{"LST_T017_ImageType"}, "CListBox_ImageType", kPending},
+      {{"LST_T017_ImageType"}, "CListBox_ImageType", Exactly<CListBox_ImageType>()},
       // T018
       {{"BMP_T018_FinishingBitmap"}, "CFinishingBitmap", Exactly<CFinishingBitmap>()},
       {{"BMP_T018_BookletFinishingBitmap"}, "CBitmapCtrl_NupBooklet", Exactly<CBitmapCtrl_NupBooklet>()},

@@ -11,6 +11,7 @@
 #include "ctr_creator.h"
 #include "edit_box_text.h"
 #include "icon_ctrl.h"
+#include "iconic_list_box.h"
 #include "radio_buttons.h"
 #include "spin_edit_box.h"
 #include "static_text.h"
@@ -204,11 +205,11 @@ const CCtrCreator::NamedRow kRows[] = {
     {{"CLI_T016_BOOKLET"}, "CClickIconCtrl_Booklet", kNotBuilt},
     {{"CLI_T016_COLORMODE"}, "CClickIconCtrl", &ClickIcon<9, 9>},
     // T017
-    {{"LST_T017_DualColorHue"}, "CListBox_DualColorHue", kNotBuilt},
+    {{"LST_T017_DualColorHue"}, "CListBox_DualColorHue", &CCtrCreator::MakeControl<CListBox_DualColorHue>},
     {{"BMP_T017_Lightness", "BMP_T017_Contrast"}, "CBitmapCtrl_Lightness", kNotBuilt},
     {{"BMP_T017_ImageSettingsPreview"}, "CBitmapCtrl_ImageSettingsPreview", kNotBuilt},
     {{"SPN_T017_Lightness", "SPN_T017_Contrast", "SPN_T017_Saturation"}, "CSpinEditBox_Density", kNotBuilt},
-    {{"LST_T017_ImageType"}, "CListBox_ImageType", kNotBuilt},
+    {{"LST_T017_ImageType"}, "CListBox_ImageType", &CCtrCreator::MakeControl<CListBox_ImageType>},
     // T018
     {{"BMP_T018_FinishingBitmap"}, "CFinishingBitmap", kNotBuilt},
     {{"BMP_T018_BookletFinishingBitmap"}, "CBitmapCtrl_NupBooklet", &Plain<CBitmapCtrl_NupBooklet>},
