@@ -112,20 +112,21 @@ TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
   ASSERT_EQ(sheets.exit_code, 0) << sheets.out;
   EXPECT_EQ(sheets.out,
             "DOCPROP\n  TAB_T013_Basic\n    DLG_D002_SecurePrint\n    DLG_D047_CreateBackgroundForm\n"
-            "  TAB_T003_PaperOutput\n  TAB_T016_TrayOutput\n"
-            "  TAB_T006_LayoutWatermark\n  TAB_T014_WatermarkForm\n    DLG_D053_FormOverlay\n"
-            "  TAB_T010_SpecialPages\n  TAB_T005_Graphics\n"
-            "    DLG_D024_PrintPosition\n"
-            "  TAB_T018_PerfectBinding\n    DLG_D078_CreepSettings\n    DLG_D046_TabMarginShift\n"
-            "    DLG_D064_PerfectBindingSettings\n      CTAB_C008_BodyFinishingSettings\n"
-            "      CTAB_C010_PerfectBindingSummary\n      CTAB_C011_FinishingSizeShift\n"
-            "      CTAB_C012_ImagePositionShift\n      CTAB_C013_TrimAngleShift\n      CTAB_C014_TrimPositionShift\n"
-            "      CTAB_C015_CoverPositionShift\n  TAB_T007_Advanced\n"
-            "    DLG_D043_SpecifyPage\n    DLG_D044_SpecifyCollate\n"
-            "  TAB_T009_Color\n  TAB_T011_ColorAdjustment\n"
-            "    DLG_D021_ColorSettings\n      CTAB_C002_ProFileSettings\n"
-            "DEVPROP\n  TAB_T001_Configuration\n    DLG_D001_Accounting\n    DLG_D094_CACPassword\n"
-            "    DLG_D032_InstallableOptions\n  TAB_T008_AdvancedConfiguration\n");
+            "  TAB_T003_PaperOutput\n  TAB_T016_TrayOutput\n    DLG_D091_Feedmap\n"
+            "  TAB_T006_LayoutWatermark\n    DLG_D076_ImageSettings\n      TAB_T017_ImageSettings\n"
+            "  TAB_T014_WatermarkForm\n    DLG_D053_FormOverlay\n  TAB_T010_SpecialPages\n"
+            "  TAB_T005_Graphics\n    DLG_D024_PrintPosition\n  TAB_T018_PerfectBinding\n"
+            "    DLG_D078_CreepSettings\n    DLG_D046_TabMarginShift\n    DLG_D064_PerfectBindingSettings\n"
+            "      CTAB_C008_BodyFinishingSettings\n      CTAB_C010_PerfectBindingSummary\n"
+            "      CTAB_C011_FinishingSizeShift\n      CTAB_C012_ImagePositionShift\n"
+            "      CTAB_C013_TrimAngleShift\n      CTAB_C014_TrimPositionShift\n"
+            "      CTAB_C015_CoverPositionShift\n  TAB_T007_Advanced\n    DLG_D043_SpecifyPage\n"
+            "    DLG_D044_SpecifyCollate\n  TAB_T009_Color\n    DLG_D022_ColorCorrection\n"
+            "  TAB_T011_ColorAdjustment\n    DLG_D023_ColorBalance\n    DLG_D049_ImageSettings\n"
+            "    DLG_D021_ColorSettings\n      CTAB_C002_ProFileSettings\nDEVPROP\n"
+            "  TAB_T001_Configuration\n    DLG_D001_Accounting\n    DLG_D094_CACPassword\n"
+            "    DLG_D032_InstallableOptions\n    DLG_D038_BiDirectionalSetup\n"
+            "  TAB_T008_AdvancedConfiguration\n");
 
   const ToolRun tab = Tool("layout " + files + " --item TAB_T013_Basic");
   ASSERT_EQ(tab.exit_code, 0) << tab.out;

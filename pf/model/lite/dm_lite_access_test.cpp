@@ -440,31 +440,49 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
   }
   // Under the Unidrv core the mapped paper, duplex and tray features are
   // the core's; everything else of the class is here.
+  // In the description's order: the older entries, the pages added since
+  // between them, the perfect-binding and creep settings last.
   EXPECT_EQ(written, (std::vector<std::string>{"PDLKind", "CustomPageWidth", "CustomPageLength", "OutputColor",
-                                               "MediaType", "OutputBin", "PJLOutputBin", "Staple", "StapleInMenu", "Punch",
-                                               "PunchHoleInMenu", "JobType",
-                                               "MarginShiftPosition", "MultipleUp", "ImageOrder", "SelectedFormName",
-                                               "SelectedFormType", "DocPropFileName", "PageOrder", "PageLayout",
-                                               "PosterMode", "BookletCreep", "CreepWidth", "DrawOutlines",
-                                               "PosterCutMarks", "TransparentProcessMethod", "GlyphBitmaps", "FormName",
-                                               "FormOverlay", "FormOverlayName", "FormFolder",
-                                               // The watermark and the header and footer, after the rest.
-                                               "wmLogfont", "wmName", "wmType", "wmTimeFormat", "wmText", "wmBitmap",
-                                               "wmColor", "wmAngle", "wmScale", "wmDensity", "wmPosition",
-                                               "wmHorizontal", "wmVertical", "wmBorder", "wmRepeatOnWholePage",
-                                               "WatermarkOptions", "WatermarkFirstPageOnly", "WatermarkOnSheet",
-                                               "HFUserNameToPrint", "HFUserNamePosition", "HFUserIDToPrint",
-                                               "HFUserIDPosition", "HFDocNameToPrint", "HFDocNamePosition",
-                                               "HFPageNumberToPrint", "HFPageNumberPosition", "HFDateToPrint",
-                                               "HFDatePosition", "HFTimeToPrint", "HFTimePosition", "HFFont",
-                                               "HFFontSize", "HFFontBold", "HFFontItalic", "HFFontColor",
-                                               // The default resident font and its size.
+                                               "MediaType", "OutputBin", "PJLOutputBin", "Staple", "StapleInMenu",
+                                               "Punch", "PunchHoleInMenu", "JobType", "MarginShiftPosition",
+                                               "MultipleUp", "ImageOrder", "SelectedFormName", "SelectedFormType",
+                                               "DocPropFileName", "PageOrder", "PageLayout", "PosterMode",
+                                               "BookletCreep", "CreepWidth", "DrawOutlines", "PosterCutMarks",
+                                               "TransparentProcessMethod", "GlyphBitmaps", "FormName", "FormOverlay",
+                                               "FormOverlayName", "FormFolder", "wmLogfont", "wmName", "wmType",
+                                               "wmTimeFormat", "wmText", "wmBitmap", "wmColor", "wmAngle", "wmScale",
+                                               "wmDensity", "wmPosition", "wmHorizontal", "wmVertical", "wmBorder",
+                                               "wmRepeatOnWholePage", "WatermarkOptions", "WatermarkFirstPageOnly",
+                                               "WatermarkOnSheet", "HFUserNameToPrint", "HFUserNamePosition",
+                                               "HFUserIDToPrint", "HFUserIDPosition", "HFDocNameToPrint",
+                                               "HFDocNamePosition", "HFPageNumberToPrint", "HFPageNumberPosition",
+                                               "HFDateToPrint", "HFDatePosition", "HFTimeToPrint", "HFTimePosition",
+                                               "HFFont", "HFFontSize", "HFFontBold", "HFFontItalic", "HFFontColor",
                                                "DefaultDeviceFont", "FontSetupNotAppFontSize", "TrueTypeFont",
-                                               // The printing preferences' mark.
-                                               "PrinterPreference",
-                                               // The colour profiles, added after the older entries.
-                                               "ProFileSettings", "ProfileMonitor", "ProfileInputImage",
-                                               "MonitorICCSetting", "InputImageICCSetting"}));
+                                               "PrinterPreference", "AdjustColorBalance", "PaperType",
+                                               "HighDensity_Cyan", "MiddleDensity_Cyan", "LowDensity_Cyan",
+                                               "HighDensity_Magenta", "MiddleDensity_Magenta", "LowDensity_Magenta",
+                                               "HighDensity_Yellow", "MiddleDensity_Yellow", "LowDensity_Yellow",
+                                               "HighDensity_Black", "MiddleDensity_Black", "LowDensity_Black",
+                                               "ElementSettingsMode", "LightnessAll", "LightnessImage",
+                                               "LightnessText", "LightnessGraph", "ContrastAll", "ContrastImage",
+                                               "ContrastText", "ContrastGraph", "SaturationAll", "SaturationImage",
+                                               "SaturationText", "SaturationGraph", "FeedmapStatus",
+                                               "FeedmapObjectType", "FeedmapPaperSize", "FeedmapPaperType",
+                                               "FeedmapSourceTray", "FeedmapFeedOrientation", "FeedmapGuidance",
+                                               "LaunchWebBrowser", "SpecifyURL", "ProFileSettings", "ProfileMonitor",
+                                               "ProfileInputImage", "MonitorICCSetting", "InputImageICCSetting",
+                                               "FinishingSizeShift_HeadTail", "FinishingSizeShift_Fore",
+                                               "ImagePositionShift_Height", "ImagePositionShift_Width",
+                                               "TrimAngleShift_Head", "TrimAngleShift_Tail", "TrimAngleShift_Fore",
+                                               "TrimPositionShift_HeadTail", "CoverPositionShift_Vertical",
+                                               "CoverPositionShift_Horizontal", "BindingPosition", "CutMethod",
+                                               "TabMarginShift", "TabMarginShiftValue", "CreepSize", "CreepMarginSize",
+                                               "FinishingSizeLength", "FinishingSizeWidth", "Creep", "CreepPaperType",
+                                               "BodyPaperSize", "FinishingSize", "EnableFinishingSizeShift",
+                                               "EnableImagePositionShift", "EnableTrimAngleShift_HeadTail",
+                                               "EnableTrimAngleShift_Fore", "EnableTrimPositionShift",
+                                               "EnableCoverPositionShift"}));
 
   // From the cache and from the description alike.
   for (const HANDLE from : {printer, static_cast<HANDLE>(nullptr)}) {
