@@ -52,11 +52,12 @@ def client(env, *args):
 
 
 def unescaped(text):
-    """The bytes of a text the tools print escaped (\\t, \\n, \\r, \\\\, \\xHH)."""
+    """The bytes of a text the tools print escaped (\\t, \\n, \\r, \\\\, \\xHH); a
+    backslash before any other character is itself."""
     out = bytearray()
     i = 0
     while i < len(text):
-        if text[i] == "\\" and i + 1 < len(text):
+        if text[i] == "\\" and i + 1 < len(text) and text[i + 1] in "tnrx\\":
             c = text[i + 1]
             if c == "x":
                 out.append(int(text[i + 2:i + 4], 16))

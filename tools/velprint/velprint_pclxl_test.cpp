@@ -456,9 +456,16 @@ TEST_F(PclXlPrintedJob, FormJobsMakeFormsThatLaterJobsPrintUnderEveryPage) {
             0u)
       << out;
   EXPECT_TRUE(fs::is_regular_file(root() / "c" / "Site Forms" / "Logo.frm")) << out;
-  Print(script("form.prn", blue), "PDLKind=PCL JobType=Form 'FormName=..\\Climbed'", &out);
+  // A name that could point anywhere is refused where it is typed, and no
+  // form file is made outside the folder.
+  EXPECT_EQ(Print(script("form.prn", blue), "PDLKind=PCL JobType=Form 'FormName=..\\Climbed'", &out), 0u);
+  EXPECT_NE(out.find("FormName cannot hold"), std::string::npos) << out;
   for (const auto& entry : fs::recursive_directory_iterator(root()))
     EXPECT_NE(entry.path().stem(), "Climbed") << entry.path();
+  for (const char* name : {"'FormOverlayName=..\\Forms\\Letterhead'", "'FormOverlayName=C:Letterhead'"}) {
+    EXPECT_EQ(Print(script("pages.prn", red + red), std::string("PDLKind=PCL FormOverlay=On ") + name, &out), 0u);
+    EXPECT_NE(out.find("FormOverlayName cannot hold"), std::string::npos) << name << "\n" << out;
+  }
 
   struct Case {
     const char* name;
@@ -468,9 +475,6 @@ TEST_F(PclXlPrintedJob, FormJobsMakeFormsThatLaterJobsPrintUnderEveryPage) {
       {"overlay on", "FormOverlay=On FormOverlayName=Letterhead", true},
       {"overlay off", "FormOverlay=Off FormOverlayName=Letterhead", false},
       {"no such form", "FormOverlay=On FormOverlayName=Missing", false},
-      // Names that could point anywhere are refused: no overlay.
-      {"a name with a folder", "FormOverlay=On 'FormOverlayName=..\\Forms\\Letterhead'", false},
-      {"a name with a drive", "FormOverlay=On 'FormOverlayName=C:Letterhead'", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -508,15 +512,16 @@ TEST_F(PclXlPrintedJob, AFormJobThatCannotWriteItsFormFailsAndLeavesNoJob) {
   struct Case {
     const char* name;
     const char* changes;
+    const char* message;
   } cases[] = {
-      {"the form file cannot be created", "FormName=Logo 'FormFolder=C:\\Site Forms'"},
-      {"a name that would leave the folder", "'FormName=..\\Climbed'"},
+      {"the form file cannot be created", "FormName=Logo 'FormFolder=C:\\Site Forms'", "the document's end failed"},
+      {"a name that would leave the folder", "'FormName=..\\Climbed'", "FormName cannot hold"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string out;
     EXPECT_EQ(Print(ShellQuoted(path), std::string("PDLKind=PCL JobType=Form ") + c.changes, &out), 0u) << out;
-    EXPECT_NE(out.find("the document's end failed"), std::string::npos) << out;
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
     const printed_job::ToolRun jobs = printed_job::RunTool(Machine() + Bin() + "veladmin job list Corvus");
     EXPECT_EQ(jobs.out, "no jobs\n") << "a failed form job leaves no job";
   }
