@@ -62,7 +62,7 @@ TEST_F(VeluiRunFeedmap, ThreeStepsAndFinishWriteTheJobsPaper) {
     EXPECT_TRUE(Has(header.out, item)) << item << header.out;
   // A job printed with the kept preferences has the navigator's paper.
   const auto devmode = (root() / "job.bin").string();
-  const auto job = velwin::testing::RunTool(Machine() + Bin() + "velprint devmode Corvus --devmode-out " + devmode);
+  const auto job = velwin::testing::RunTool(Machine() + Bin() + "velprint devmode Corvus --out " + devmode);
   ASSERT_EQ(job.exit_code, 0) << job.out;
   EXPECT_TRUE(Has(job.out, "paper 11 ")) << "DMPAPER_A5\n" << job.out;
 }

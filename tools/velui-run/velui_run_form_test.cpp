@@ -125,7 +125,7 @@ TEST_F(VeluiRunForm, BrowseFillsTheOverlayName) {
   EXPECT_TRUE(Has(SnapLine("browsed", 24807), "\"Browse...\"")) << SnapLine("browsed", 24807);
   const std::string features = Features();
   EXPECT_TRUE(Has(features, "\nFormOverlayName = two.dots\n")) << features;
-  EXPECT_TRUE(Has(features, R"(FormFolder = C:\\Forms\\)" "\n")) << features;
+  EXPECT_TRUE(Has(features, R"(FormFolder = C:\Forms\)" "\n")) << features;
 }
 
 // The job type Form without a form name: OK warns, the background form
