@@ -5,6 +5,8 @@
 #include "ctr_creator.h"
 #include "dsp_creator.h"
 #include "finisher_pictures.h"
+#include "mix_bitmap.h"
+#include "mix_dqz.h"
 #include "mixed_size.h"
 #include "printer_status.h"
 #include "status_pictures.h"
@@ -18,6 +20,11 @@ void RegisterPaperOutputClasses() {
     CDspCreator::RegisterDialog("CDlgMixedSizeSettings", &CDspCreator::MakeTab<CDlgMixedSizeSettings>);
     CCtrCreator::RegisterControl("TXT_D010_MixPageSize", &CCtrCreator::MakeControl<CStaticText_MixPageSize>);
     CCtrCreator::RegisterControl("TXT_D010_MixSizeInfo", &CCtrCreator::MakeControl<CStaticText_MixPageInfo>);
+    // The preview's three classes share its item name.
+    CCtrCreator::RegisterControl("CBitmapCtrl_MixBitmap", &CCtrCreator::MakeControl<CBitmapCtrl_MixBitmap>);
+    CCtrCreator::RegisterControl("CBitmapCtrl_MixBitmap_Second",
+                                 &CCtrCreator::MakeControl<CBitmapCtrl_MixBitmap_Second>);
+    CCtrCreator::RegisterControl("CBitmapCtrl_MixBitmap_DQZ", &CCtrCreator::MakeControl<CBitmapCtrl_MixBitmap_DQZ>);
     for (const char* name : {"EDT_T003_PaperSummary", "EDT_D007_PaperSummary", "EDT_D009_PaperSummary"})
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CEditBox_PaperSummary>);
     CCtrCreator::RegisterControl("BMP_T003_SelectFinishingA",
