@@ -94,45 +94,64 @@ def turned(rotation, landscape):
     return rotation == 3 or (rotation == 1 and not landscape) or (rotation == 2 and landscape)
 
 
-def sheet(p, x, y, big, landscape, turn=False, colour=WHITE, head=BLUE, scale=1):
-    w, h = (28, 40) if big else (20, 28)
-    w, h = w * scale, h * scale
+def sheet(p, x, y, big, landscape, turn=False, colour=WHITE, head=BLUE):
+    w, h = (42, 60) if big else (30, 42)
     if landscape:
         w, h = h, w
     p.rect(x, y, x + w, y + h, colour)
     p.frame(x, y, x + w, y + h, DARK)
     # The head of the page: a bar at its top, at its left when turned.
     if turn:
-        p.rect(x + 2, y + 2, x + 4, y + h - 2, head)
+        p.rect(x + 3, y + 3, x + 6, y + h - 3, head)
     else:
-        p.rect(x + 2, y + 2, x + w - 2, y + 4, head)
+        p.rect(x + 3, y + 3, x + w - 3, y + 6, head)
     return w, h
 
 
+# The single pictures fill the dialog's preview: the current sheet at the
+# left, its partner of the other size class beside it, both on one base line.
+PICTURE = (108, 112)
+BASE = 96
+
+
+def pair(p, big, landscape, partner_landscape, turn, partner_turn):
+    """Draws both sheets; returns (x, w, h, big) of each."""
+    placed = []
+    x = 2
+    for b, land, t in ((big, landscape, turn), (not big, partner_landscape, partner_turn)):
+        w, h = (60, 42) if b and land else (42, 60) if b else (42, 30) if land else (30, 42)
+        sheet(p, x, BASE - h, b, land, t)
+        placed.append((x, w, h, b))
+        x += w + 4
+    return placed
+
+
 def draw_mix(code):
-    p = Picture(96, 64)
+    p = Picture(*PICTURE)
     if code in (0x1000, 0x1001):
-        sheet(p, 24, 4, True, code == 0x1001)
+        w, h = (60, 42) if code == 0x1001 else (42, 60)
+        sheet(p, (PICTURE[0] - w) // 2, BASE - h, True, code == 0x1001)
         return p
     o = decode_mix(code)
     landscape, partner_landscape = o["orientation"] == 1, o["mix"] == 1
-    # The current sheet at the left, its partner of the other size class at the right.
-    for x, big, land in ((4, o["big"], landscape), (50, not o["big"], partner_landscape)):
-        w, h = sheet(p, x, 6, big, land, turned(o["rotation"], land))
+    placed = pair(p, o["big"], landscape, partner_landscape, turned(o["rotation"], landscape),
+                  turned(o["rotation"], partner_landscape))
+    for x, w, h, big in placed:
+        top = BASE - h
         if o["staple"] == 1:
-            p.rect(x + 1, 7, x + 4, 10, BLACK)
+            p.rect(x + 1, top + 1, x + 5, top + 5, BLACK)
         elif o["staple"] == 2:
-            for y in (6 + h // 3, 6 + 2 * h // 3):
-                p.rect(x + 1, y - 2, x + 3, y + 2, BLACK)
+            for y in (top + h // 3, top + 2 * h // 3):
+                p.rect(x + 1, y - 3, x + 4, y + 3, BLACK)
         if o["punch"]:
-            for y in (6 + h // 3, 6 + 2 * h // 3):
-                p.rect(x + 5, y - 1, x + 7, y + 1, GREY)
+            for y in (top + h // 3, top + 2 * h // 3):
+                p.rect(x + 7, y - 1, x + 10, y + 2, GREY)
         if big and o["zfold"]:
             # The Z-fold: the half sheet folded in, on the side it binds.
             half = x + w // 2
-            p.dashed(half, 6, half + 1, 6 + h, RED)
-            edge = x + w - 3 if o["side"] else x + 1
-            p.rect(edge, 6 + h - 6, edge + 2, 6 + h - 1, RED)
+            p.dashed(half, top, half + 1, BASE, RED)
+            edge = x + w - 4 if o["side"] else x + 1
+            p.rect(edge, BASE - 9, edge + 3, BASE - 1, RED)
     return p
 
 
@@ -178,18 +197,15 @@ def second_rows():
 
 def draw_second(state):
     size, landscape, partner, turn, partner_turn, other_bind = state
-    p = Picture(96, 64)
-    for x, big, land, t in ((4, size == 2, landscape, turn), (50, size != 2, partner, partner_turn)):
-        w, h = sheet(p, x, 6, big, land, t)
+    p = Picture(*PICTURE)
+    for x, w, h, _ in pair(p, size == 2, landscape, partner, turn, partner_turn):
         if other_bind:
-            p.rect(x + w - 2, 6, x + w, 6 + h, GREEN)
+            p.rect(x + w - 3, BASE - h, x + w, BASE, GREEN)
     return p
 
 
 def draw_plain(landscape):
-    p = Picture(96, 64)
-    sheet(p, 24, 4, True, landscape)
-    return p
+    return draw_mix(0x1001 if landscape else 0x1000)
 
 
 # ---------------------------------------------------------------------------

@@ -80,6 +80,21 @@ TEST_F(VeluiRunPaperOutput, MixedPaperSizesDialog) {
   EXPECT_FALSE(Has(Read("tab.txt"), "Mixed Paper Sizes:")) << Read("tab.txt");
 }
 
+// The dialog's preview follows the check box and the settings: the plain
+// sheet while mixed sizes are off, A4 beside its A3 partner once on, A3
+// beside its A4 partner.
+TEST_F(VeluiRunPaperOutput, MixedPaperSizesPreview) {
+  const auto run = Sheet("tab 1\nmenu 23402 Mixed Paper Sizes\nsnap mixpreviewoff\nclick 23431\nsnap mixpreview\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  ExpectPicture("mixpreviewoff");
+  ExpectPicture("mixpreview");
+
+  const auto big = Sheet("tab 1\nmenu 23402 A3 (297 x 420 mm)\nmenu 23402 Mixed Paper Sizes\n"
+                         "click 23431\nsnap mixpreviewbig\nok\nok\n");
+  ASSERT_EQ(big.exit_code, 0) << big.out << Read("journal.txt");
+  ExpectPicture("mixpreviewbig");
+}
+
 // The finishing menu lists staples, punches and folds and the folding and
 // booklet dialogs; with a finisher installed, a staple picked there is the preferences' and the
 // finishing summary's.
