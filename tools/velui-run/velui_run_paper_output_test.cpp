@@ -95,6 +95,27 @@ TEST_F(VeluiRunPaperOutput, MixedPaperSizesPreview) {
   ExpectPicture("mixpreviewbig");
 }
 
+// The tab's output colour is the preferences' after OK; its Defaults puts
+// it back whatever the language.
+TEST_F(VeluiRunPaperOutput, OutputColorAndDefaults) {
+  const std::string before = Features();
+  const size_t at = before.find("\nOutputColor = ");
+  ASSERT_NE(at, std::string::npos) << before;
+  const std::string start = before.substr(at, before.find('\n', at + 1) - at + 1);
+  ASSERT_NE(start, "\nOutputColor = Color\n");
+  const auto run = Sheet("tab 1\nselect 65051 Color\nsnap outputs\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_TRUE(Has(Read("journal.txt"), "layout of outputs: no finding")) << Read("journal.txt");
+  EXPECT_TRUE(Has(Features(), "\nOutputColor = Color\n")) << Features();
+
+  for (const char* pdl : {"RQTM", "PS", "DQZ"}) {
+    ASSERT_EQ(Tool(std::string("set Corvus --save preferences OutputColor=Color PDLKind=") + pdl).exit_code, 0);
+    const auto reset = Sheet("tab 1\nclick 65054\nok\n");
+    ASSERT_EQ(reset.exit_code, 0) << reset.out << Read("journal.txt");
+    EXPECT_TRUE(Has(Features(), start)) << pdl << Features();
+  }
+}
+
 // The finishing menu lists staples, punches and folds and the folding and
 // booklet dialogs; with a finisher installed, a staple picked there is the preferences' and the
 // finishing summary's.

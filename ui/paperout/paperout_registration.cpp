@@ -8,6 +8,7 @@
 #include "mix_bitmap.h"
 #include "mix_dqz.h"
 #include "mixed_size.h"
+#include "output_controls.h"
 #include "printer_status.h"
 #include "status_pictures.h"
 #include "summaries.h"
@@ -38,6 +39,11 @@ void RegisterPaperOutputClasses() {
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CActionBitmap_Corporation>);
     CCtrCreator::RegisterControl("BMP_T003_BidiLink", &CCtrCreator::MakeControl<CActionBitmap_BidiLink>);
     CCtrCreator::RegisterControl("EDT_T003_FinishingSummary", &CCtrCreator::MakeControl<CEditBox_FinishingSummary>);
+    CCtrCreator::RegisterControl("BMP_T003_OutputColor", &CCtrCreator::MakeControl<CBitmapCtrl_OutputColor>);
+    CCtrCreator::RegisterControl("CMB_T003_OutputColor", &CCtrCreator::MakeControl<CComboBox_OutputColor>);
+    CCtrCreator::RegisterControl("CMB_T003_OutputMethod", &CCtrCreator::MakeControl<CComboBox_OutputMethod>);
+    for (const char* name : {"BTN_PaperOutputDefaults", "BTN_T013_Defaults", "BTN_GeneralDefaults"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CButton_DefaultPaperOutput>);
   });
 }
 
