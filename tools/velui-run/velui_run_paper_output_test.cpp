@@ -82,7 +82,7 @@ TEST_F(VeluiRunPaperOutput, MixedPaperSizesDialog) {
 
 // The dialog's preview follows the check box and the settings: the plain
 // sheet while mixed sizes are off, A4 beside its A3 partner once on, A3
-// beside its A4 partner.
+// beside its A4 partner; on DQZ the layered picture.
 TEST_F(VeluiRunPaperOutput, MixedPaperSizesPreview) {
   const auto run = Sheet("tab 1\nmenu 23402 Mixed Paper Sizes\nsnap mixpreviewoff\nclick 23431\nsnap mixpreview\nok\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
@@ -93,6 +93,13 @@ TEST_F(VeluiRunPaperOutput, MixedPaperSizesPreview) {
                          "click 23431\nsnap mixpreviewbig\nok\nok\n");
   ASSERT_EQ(big.exit_code, 0) << big.out << Read("journal.txt");
   ExpectPicture("mixpreviewbig");
+
+  // On the DQZ language the preview is laid of pieces: the stack, both
+  // sheets and the fold mark.
+  ASSERT_EQ(Tool("set Corvus --save preferences PDLKind=DQZ").exit_code, 0);
+  const auto dqz = Sheet("tab 1\nmenu 23402 Mixed Paper Sizes\nclick 23431\nsnap mixpreviewdqz\nok\nok\n");
+  ASSERT_EQ(dqz.exit_code, 0) << dqz.out << Read("journal.txt");
+  ExpectPicture("mixpreviewdqz");
 }
 
 // The tab's output colour is the preferences' after OK; its Defaults puts
