@@ -115,6 +115,11 @@ TEST_F(VeluiRunPaperOutput, OutputColorAndDefaults) {
   EXPECT_TRUE(Has(Read("journal.txt"), "layout of outputs: no finding")) << Read("journal.txt");
   EXPECT_TRUE(Has(Features(), "\nOutputColor = Color\n")) << Features();
 
+  // A click on the colour's picture steps to the next colour.
+  const auto stepped = Sheet("tab 1\nclick 65055 4 4\nsnap stepped\nok\n");
+  ASSERT_EQ(stepped.exit_code, 0) << stepped.out << Read("journal.txt");
+  EXPECT_FALSE(Has(Features(), "\nOutputColor = Color\n")) << Features();
+
   for (const char* pdl : {"RQTM", "PS", "DQZ"}) {
     ASSERT_EQ(Tool(std::string("set Corvus --save preferences OutputColor=Color PDLKind=") + pdl).exit_code, 0);
     const auto reset = Sheet("tab 1\nclick 65054\nok\n");
