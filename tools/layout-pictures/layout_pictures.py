@@ -19,6 +19,8 @@ import os
 import struct
 import sys
 
+import mix_pictures
+
 WIDTH, HEIGHT = 64, 48
 
 # Pages a sheet of the N-up pictures by their count letter, with the grid
@@ -344,6 +346,14 @@ def main(argv):
         path = os.path.join(os.path.abspath(out_dir), "preview_%d.bmp" % ident)
         data = picture(options)
         # Unchanged pictures keep their time, so the library is not relinked.
+        if not os.path.exists(path) or open(path, "rb").read() != data:
+            with open(path, "wb") as f:
+                f.write(data)
+        lines.append("BITMAP %d %s" % (ident, path))
+    lines.append("")
+    lines.append("// The mixed paper sizes previews: single pictures and the pieces of the layered one.")
+    for ident, data in mix_pictures.all_pictures():
+        path = os.path.join(os.path.abspath(out_dir), "mix_%d.bmp" % ident)
         if not os.path.exists(path) or open(path, "rb").read() != data:
             with open(path, "wb") as f:
                 f.write(data)

@@ -9,6 +9,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import layout_pictures as lp  # noqa: E402
+import mix_pictures  # noqa: E402
 
 
 def code(o):
@@ -80,7 +81,8 @@ class PictureIds(unittest.TestCase):
             lines = open(out).read().splitlines()
             self.assertEqual(lines[0], "BITMAP 301 " + os.path.join(folder, "src", "auto.bmp"))
             self.assertEqual(lines[1], "2001 DIALOGEX 0, 0, 10, 10")
-            self.assertEqual(sum(1 for line in lines if line.startswith("BITMAP ")), 931)
+            pictures = 931 + len(mix_pictures.all_pictures())
+            self.assertEqual(sum(1 for line in lines if line.startswith("BITMAP ")), pictures)
 
 
 if __name__ == "__main__":

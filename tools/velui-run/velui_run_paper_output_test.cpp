@@ -80,6 +80,54 @@ TEST_F(VeluiRunPaperOutput, MixedPaperSizesDialog) {
   EXPECT_FALSE(Has(Read("tab.txt"), "Mixed Paper Sizes:")) << Read("tab.txt");
 }
 
+// The dialog's preview follows the check box and the settings: the plain
+// sheet while mixed sizes are off, A4 beside its A3 partner once on, A3
+// beside its A4 partner; on DQZ the layered picture.
+TEST_F(VeluiRunPaperOutput, MixedPaperSizesPreview) {
+  const auto run = Sheet("tab 1\nmenu 23402 Mixed Paper Sizes\nsnap mixpreviewoff\nclick 23431\nsnap mixpreview\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  ExpectPicture("mixpreviewoff");
+  ExpectPicture("mixpreview");
+
+  const auto big = Sheet("tab 1\nmenu 23402 A3 (297 x 420 mm)\nmenu 23402 Mixed Paper Sizes\n"
+                         "click 23431\nsnap mixpreviewbig\nok\nok\n");
+  ASSERT_EQ(big.exit_code, 0) << big.out << Read("journal.txt");
+  ExpectPicture("mixpreviewbig");
+
+  // On the DQZ language the preview is laid of pieces: the stack, both
+  // sheets and the fold mark.
+  ASSERT_EQ(Tool("set Corvus --save preferences PDLKind=DQZ").exit_code, 0);
+  const auto dqz = Sheet("tab 1\nmenu 23402 Mixed Paper Sizes\nclick 23431\nsnap mixpreviewdqz\nok\nok\n");
+  ASSERT_EQ(dqz.exit_code, 0) << dqz.out << Read("journal.txt");
+  ExpectPicture("mixpreviewdqz");
+}
+
+// The tab's output colour is the preferences' after OK; its Defaults puts
+// it back whatever the language.
+TEST_F(VeluiRunPaperOutput, OutputColorAndDefaults) {
+  const std::string before = Features();
+  const size_t at = before.find("\nOutputColor = ");
+  ASSERT_NE(at, std::string::npos) << before;
+  const std::string start = before.substr(at, before.find('\n', at + 1) - at + 1);
+  ASSERT_NE(start, "\nOutputColor = Color\n");
+  const auto run = Sheet("tab 1\nselect 65051 Color\nsnap outputs\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_TRUE(Has(Read("journal.txt"), "layout of outputs: no finding")) << Read("journal.txt");
+  EXPECT_TRUE(Has(Features(), "\nOutputColor = Color\n")) << Features();
+
+  // A click on the colour's picture steps to the next colour.
+  const auto stepped = Sheet("tab 1\nclick 65055 4 4\nsnap stepped\nok\n");
+  ASSERT_EQ(stepped.exit_code, 0) << stepped.out << Read("journal.txt");
+  EXPECT_FALSE(Has(Features(), "\nOutputColor = Color\n")) << Features();
+
+  for (const char* pdl : {"RQTM", "PS", "DQZ"}) {
+    ASSERT_EQ(Tool(std::string("set Corvus --save preferences OutputColor=Color PDLKind=") + pdl).exit_code, 0);
+    const auto reset = Sheet("tab 1\nclick 65054\nok\n");
+    ASSERT_EQ(reset.exit_code, 0) << reset.out << Read("journal.txt");
+    EXPECT_TRUE(Has(Features(), start)) << pdl << Features();
+  }
+}
+
 // The finishing menu lists staples, punches and folds and the folding and
 // booklet dialogs; with a finisher installed, a staple picked there is the preferences' and the
 // finishing summary's.

@@ -87,11 +87,13 @@ LRESULT CFinishingBitmap::OnPaint(CMsgInfo*) {
   RECT client{};
   GetClientRect(window_, &client);
   const int w = client.right, h = client.bottom;
-  HDC picture = w > 0 && h > 0 ? CreateCompatibleDC(window) : nullptr;
-  HBITMAP bitmap = picture ? CreateCompatibleBitmap(window, w, h) : nullptr;
+  int pw = w, ph = h;
+  if (!DrawsAtClientSize()) GetPictureSize(&pw, &ph);
+  HDC picture = w > 0 && h > 0 && pw > 0 && ph > 0 ? CreateCompatibleDC(window) : nullptr;
+  HBITMAP bitmap = picture ? CreateCompatibleBitmap(window, pw, ph) : nullptr;
   if (picture && bitmap) {
     HGDIOBJ old = SelectObject(picture, bitmap);
-    ClearToKeyColor(picture, w, h);
+    ClearToKeyColor(picture, pw, ph);
     for (const BitmapLayer& layer : layers_) {
       MaskedBitmap piece;
       // A bitmap the library does not hold draws nothing.
@@ -101,7 +103,7 @@ LRESULT CFinishingBitmap::OnPaint(CMsgInfo*) {
       }
       FreeMaskedBitmap(&piece);
     }
-    PresentPicture(window, w, h, picture, w, h);
+    PresentPicture(window, w, h, picture, pw, ph);
     SelectObject(picture, old);
   }
   if (bitmap) DeleteObject(bitmap);

@@ -33,6 +33,9 @@ class CFinishingBitmap : public CBitmapCtrl {
   virtual bool ComposeLayers();
   virtual void ClearToKeyColor(HDC dc, int width, int height);
   virtual bool DrawsAtClientSize() { return true; }
+  // The size the layers are composed at when not at client size; the
+  // picture is then stretched onto the client.
+  virtual void GetPictureSize(int*, int*) {}
   virtual void PresentPicture(HDC window, int width, int height, HDC picture, int pictureWidth, int pictureHeight);
 
   const std::vector<BitmapLayer>& Layers() const { return layers_; }

@@ -46,7 +46,8 @@ class CCtrCreator {
   // The feature controls live above the framework: the plug-in's entry
   // registers their makers by item name before a sheet is made; a row of
   // the named table without a maker of its own takes the one registered for
-  // the item's name (a name the table does not hold stays a generic item).
+  // the item's name, or else the one registered for its class name (a name
+  // the table does not hold stays a generic item).
   using ControlMaker = std::unique_ptr<CCtrlBase> (*)(CSystemUIInfo* context, IDataMgr* data, HWND dialog,
                                                       const std::string& name, const std::string& page);
   static void RegisterControl(std::string_view name, ControlMaker make);

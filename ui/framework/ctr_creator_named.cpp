@@ -62,7 +62,10 @@ std::unique_ptr<CCtrlBase> CCtrCreator::CreateNamedControl(const std::string& na
   for (const NamedRow& row : NamedControlRows()) {
     if (std::find(row.names.begin(), row.names.end(), name) == row.names.end()) continue;
     if (row.applies && !row.applies(data_, controlContext)) continue;
-    const ControlMaker make = row.make ? row.make : RegisteredControls().Find(name);
+    // A name that several classes share by settings has its makers
+    // registered by class name.
+    ControlMaker make = row.make ? row.make : RegisteredControls().Find(name);
+    if (!make) make = RegisteredControls().Find(std::string(row.className));
     return make ? make(context_, data_, dialog, name, page) : nullptr;
   }
   return nullptr;

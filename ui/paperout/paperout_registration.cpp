@@ -5,7 +5,10 @@
 #include "ctr_creator.h"
 #include "dsp_creator.h"
 #include "finisher_pictures.h"
+#include "mix_bitmap.h"
+#include "mix_dqz.h"
 #include "mixed_size.h"
+#include "output_controls.h"
 #include "printer_status.h"
 #include "status_pictures.h"
 #include "summaries.h"
@@ -18,6 +21,11 @@ void RegisterPaperOutputClasses() {
     CDspCreator::RegisterDialog("CDlgMixedSizeSettings", &CDspCreator::MakeTab<CDlgMixedSizeSettings>);
     CCtrCreator::RegisterControl("TXT_D010_MixPageSize", &CCtrCreator::MakeControl<CStaticText_MixPageSize>);
     CCtrCreator::RegisterControl("TXT_D010_MixSizeInfo", &CCtrCreator::MakeControl<CStaticText_MixPageInfo>);
+    // The preview's three classes share its item name.
+    CCtrCreator::RegisterControl("CBitmapCtrl_MixBitmap", &CCtrCreator::MakeControl<CBitmapCtrl_MixBitmap>);
+    CCtrCreator::RegisterControl("CBitmapCtrl_MixBitmap_Second",
+                                 &CCtrCreator::MakeControl<CBitmapCtrl_MixBitmap_Second>);
+    CCtrCreator::RegisterControl("CBitmapCtrl_MixBitmap_DQZ", &CCtrCreator::MakeControl<CBitmapCtrl_MixBitmap_DQZ>);
     for (const char* name : {"EDT_T003_PaperSummary", "EDT_D007_PaperSummary", "EDT_D009_PaperSummary"})
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CEditBox_PaperSummary>);
     CCtrCreator::RegisterControl("BMP_T003_SelectFinishingA",
@@ -31,6 +39,11 @@ void RegisterPaperOutputClasses() {
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CActionBitmap_Corporation>);
     CCtrCreator::RegisterControl("BMP_T003_BidiLink", &CCtrCreator::MakeControl<CActionBitmap_BidiLink>);
     CCtrCreator::RegisterControl("EDT_T003_FinishingSummary", &CCtrCreator::MakeControl<CEditBox_FinishingSummary>);
+    CCtrCreator::RegisterControl("BMP_T003_OutputColor", &CCtrCreator::MakeControl<CBitmapCtrl_OutputColor>);
+    CCtrCreator::RegisterControl("CMB_T003_OutputColor", &CCtrCreator::MakeControl<CComboBox_OutputColor>);
+    CCtrCreator::RegisterControl("CMB_T003_OutputMethod", &CCtrCreator::MakeControl<CComboBox_OutputMethod>);
+    for (const char* name : {"BTN_PaperOutputDefaults", "BTN_T013_Defaults", "BTN_GeneralDefaults"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CButton_DefaultPaperOutput>);
   });
 }
 
