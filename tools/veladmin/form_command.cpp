@@ -11,6 +11,12 @@ namespace veladmin {
 namespace form_command {
 namespace {
 
+// The printer argument at `index`, when it was given.
+std::optional<std::string> PrinterArg(const Invocation& in, size_t index) {
+  if (in.Args().size() <= index) return std::nullopt;
+  return in.Arg(index);
+}
+
 // The server handle, or the printer's for printer forms.
 HANDLE OpenTarget(const std::optional<std::string>& printer, DWORD access) {
   if (printer) return OpenPrinterFor(*printer, access);
@@ -36,7 +42,7 @@ const char* Kind(DWORD flags) {
 }
 
 int List(const Invocation& in) {
-  PrinterHandle target{OpenTarget(in.Value("--printer"), PRINTER_ACCESS_USE)};
+  PrinterHandle target{OpenTarget(PrinterArg(in, 0), PRINTER_ACCESS_USE)};
   if (!target.h) return kFailed;
   DWORD error = 0, count = 0;
   auto buffer = QueryBuffer(
@@ -53,7 +59,7 @@ int List(const Invocation& in) {
 }
 
 int Add(const Invocation& in) {
-  const auto printer_name = in.Value("--printer");
+  const auto printer_name = PrinterArg(in, 3);
   const std::u16string name = W(in.Arg(0));
   if (name.size() > kMaxFormNameLength)
     throw UsageError("a form name has at most " + std::to_string(kMaxFormNameLength) +
@@ -78,7 +84,7 @@ int Add(const Invocation& in) {
 
 int Delete(const Invocation& in) {
   const std::u16string name = W(in.Arg(0));
-  PrinterHandle target{OpenTarget(in.Value("--printer"), PRINTER_ALL_ACCESS)};
+  PrinterHandle target{OpenTarget(PrinterArg(in, 1), PRINTER_ALL_ACCESS)};
   if (!target.h) return kFailed;
   DWORD error = 0;
   auto form = QueryBuffer(
@@ -92,21 +98,16 @@ int Delete(const Invocation& in) {
   return kOk;
 }
 
-const velcli::Option kPrinter[] = {{"--printer", "PRINTER"}};
-
 const velcli::Command kCommands[] = {
-    {.name = "list", .synopsis = "[--printer PRINTER]",
-     .summary = "the forms: built-in, the machine's and, with --printer, that printer's", .options = kPrinter,
-     .run = List},
-    {.name = "add", .synopsis = "NAME WIDTH_MM HEIGHT_MM [--printer PRINTER]",
+    {.name = "list", .synopsis = "[PRINTER]",
+     .summary = "the forms: built-in, the machine's and, with PRINTER, that printer's", .max_args = 1, .run = List},
+    {.name = "add", .synopsis = "NAME WIDTH_MM HEIGHT_MM [PRINTER]",
      .summary = "add a form of the machine, or of one printer; a name has at most 31 characters,\n"
                 "sizes up to three decimals",
-     .options = kPrinter, .min_args = 3, .max_args = 3, .run = Add},
-    {.name = "delete", .synopsis = "NAME [--printer PRINTER]",
-     .summary = "delete a form that was added (built-in forms stay)", .options = kPrinter, .min_args = 1,
-     .max_args = 1, .run = Delete},
+     .min_args = 3, .max_args = 4, .run = Add},
+    {.name = "delete", .synopsis = "NAME [PRINTER]",
+     .summary = "delete a form that was added (built-in forms stay)", .min_args = 1, .max_args = 2, .run = Delete},
 };
-
 }  // namespace
 }  // namespace form_command
 

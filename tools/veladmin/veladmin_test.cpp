@@ -133,6 +133,13 @@ TEST_F(VelAdmin, FormsAndJobs) {
   EXPECT_NE(Tool("form list").out.find("   90.500 x    55.000 mm  Card 90x55\n"), std::string::npos);
   EXPECT_EQ(Tool("form add 'Card 90x55' 90 55").exit_code, 1) << "a name exists only once";
   EXPECT_EQ(Tool("form delete 'Card 90x55'").exit_code, 0);
+  // A printer's form, the printer named after the form's words.
+  EXPECT_EQ(Tool("form add Label 50 30 'Office MFP'").exit_code, 0);
+  EXPECT_NE(Tool("form list 'Office MFP'").out.find("printer     50.000 x    30.000 mm  Label\n"), std::string::npos)
+      << Tool("form list 'Office MFP'").out;
+  EXPECT_EQ(Tool("form delete Label 'Office MFP'").exit_code, 0);
+  EXPECT_EQ(Tool("form list 'Office MFP'").out.find("Label"), std::string::npos);
+  EXPECT_EQ(Tool("form add Label 50 30 Nobody").exit_code, 1);
 
   std::ofstream(File("job.prn")) << "\x1b%-12345X@PJL\r\nhello\x1b%-12345X";
   auto submit = Tool("job submit 'Office MFP' " + File("job.prn") + " --document Hello");
