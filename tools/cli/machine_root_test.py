@@ -19,6 +19,7 @@ CASES = [
     (["veladc-query", "select", "127.0.0.1"], "option"),
     (["velctl", "features", "P"], "option"),
     (["veladmin", "printer", "list"], "option"),
+    (["velgfx-run", "script.txt", "--printer", "P"], "option"),
     (["velgfx-run", "script.txt", "--printer", "P"], "environment"),
 ]
 

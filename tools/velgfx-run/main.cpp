@@ -17,6 +17,7 @@
 namespace {
 
 const velcli::Option kOptions[] = {
+    velcli::kRootOption,
     {.name = "--out", .value = "FILE", .host_path = true},
     {.name = "--pages", .value = "PREFIX", .host_path = true},
     {"--printer", "NAME"},
@@ -26,6 +27,7 @@ const velcli::Option kOptions[] = {
 };
 
 int RunScript(const velcli::Invocation& in) {
+  velcli::UseRoot(in);
   velgfx::run::Options options;
   options.outputFile = in.Value("--out").value_or("");
   options.pagePrefix = in.Value("--pages").value_or("");
@@ -69,9 +71,10 @@ int RunScript(const velcli::Invocation& in) {
 }
 
 const velcli::Command kCommand[] = {
-    {.synopsis = "[--out FILE | --pages PREFIX | --printer NAME] [--library NAME] [--resource PATH]\n"
-                 "       [--temp FOLDER] SCRIPT",
-     .summary = "  --out FILE         write the job into FILE (a Windows or host path)\n"
+    {.synopsis = "[--root DIR] [--out FILE | --pages PREFIX | --printer NAME] [--library NAME]\n"
+                 "       [--resource PATH] [--temp FOLDER] SCRIPT",
+     .summary = "  --root DIR         the emulated machine (else $VEL_SYSROOT)\n"
+                "  --out FILE         write the job into FILE (a Windows or host path)\n"
                 "  --pages PREFIX     one file per page: PREFIX pageN.bin, or PREFIX pageN-<plane file> with plane files\n"
                 "  --printer NAME     spool the job on a printer of the emulated machine, through velspool\n"
                 "  --library NAME     the graphics library to load (default velgfx.dll)\n"
