@@ -111,7 +111,9 @@ TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
   const ToolRun sheets = Tool("layout " + files);
   ASSERT_EQ(sheets.exit_code, 0) << sheets.out;
   EXPECT_EQ(sheets.out,
-            "DOCPROP\n  TAB_T013_Basic\n    DLG_D002_SecurePrint\n  TAB_T003_PaperOutput\n  TAB_T016_TrayOutput\n"
+            "DOCPROP\n  TAB_T013_Basic\n    DLG_D002_SecurePrint\n    DLG_D003_SamplePrint\n"
+            "    DLG_D092_PrivateMailBox\n    DLG_D093_PublicMailBox\n    DLG_D066_AdvancedTraySelection\n"
+            "    DLG_D095_EdgeErase\n      CTAB_C004_EdgeErase\n  TAB_T003_PaperOutput\n  TAB_T016_TrayOutput\n"
             "  TAB_T006_LayoutWatermark\n  TAB_T014_WatermarkForm\n  TAB_T010_SpecialPages\n  TAB_T005_Graphics\n"
             "    DLG_D024_PrintPosition\n"
             "  TAB_T018_PerfectBinding\n  TAB_T007_Advanced\n"
@@ -137,6 +139,8 @@ TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
             "  CMB_T013_Duplex  type 10 level 2 feature Duplex\n"
             "  CMB_T013_JobType  type 9 level 2 feature JobType\n"
             "  BTN_T013_SecurePrint  type 14 level 2 feature OpenSecurePrint\n"
+            "  BTN_T013_AdvancedTraySelection  type 14 level 2 feature OpenAdvancedTraySelection\n"
+            "  BTN_T013_EdgeErase  type 14 level 2 feature OpenEdgeErase\n"
             "  BMP_T013_Preview  type 20 level 2 feature OutputColor (by switch: Duplex OutputColor)\n"
             "  SPN_T013_Copies  type 19 level 2 feature Copies\n"
             "  CHK_T013_ApplicationZoom  type 18 level 2 feature ApplicationZoom\n"

@@ -86,12 +86,12 @@ TEST_F(LayoutTest, SampleChildrenInTableAndDescriptionOrder) {
   EXPECT_EQ(Layout("TAB_T013_Basic", false),
             (Names{"RBN_T013_OutputColor", "TXT_T013_PaperGroup", "TXT_T013_PaperSizeZoomInfo", "CMB_T013_PaperSize",
                    "CMB_T013_MediaType", "CMB_T013_InputBin", "CMB_T013_OutputPaperSize", "CMB_T013_JobType",
-                   "CMB_T013_Duplex", "EDT_T013_SpecifyZoomValue", "BTN_T013_SecurePrint", "BTN_T013_OpenPosterBooklet",
-                   "CHK_T013_ApplicationZoom", "SPN_T013_Copies", "BMP_T013_Preview"}));
+                   "CMB_T013_Duplex", "EDT_T013_SpecifyZoomValue", "BTN_T013_SecurePrint", "BTN_T013_AdvancedTraySelection",
+                   "BTN_T013_EdgeErase", "BTN_T013_OpenPosterBooklet", "CHK_T013_ApplicationZoom", "SPN_T013_Copies", "BMP_T013_Preview"}));
   EXPECT_EQ(Layout("TAB_T013_Basic", true),
             (Names{"TXT_T013_PaperGroup", "CMB_T013_PaperSize", "CMB_T013_MediaType", "CMB_T013_InputBin",
                    "CMB_T013_OutputPaperSize", "RBN_T013_OutputColor", "CMB_T013_Duplex", "CMB_T013_JobType",
-                   "BTN_T013_SecurePrint", "BMP_T013_Preview", "SPN_T013_Copies", "CHK_T013_ApplicationZoom",
+                   "BTN_T013_SecurePrint", "BTN_T013_AdvancedTraySelection", "BTN_T013_EdgeErase", "BMP_T013_Preview", "SPN_T013_Copies", "CHK_T013_ApplicationZoom",
                    "EDT_T013_SpecifyZoomValue", "TXT_T013_PaperSizeZoomInfo", "BTN_T013_OpenPosterBooklet"}));
   EXPECT_EQ(Layout("RBN_T013_OutputColor", true),
             (Names{"RBN_T013_OutputColor_Auto", "RBN_T013_OutputColor_Gray", "RBN_T013_OutputColor_Color"}));
@@ -148,15 +148,21 @@ TEST_F(LayoutTest, SamplePropertySheets) {
                           "TAB_T014_WatermarkForm", "TAB_T010_SpecialPages", "TAB_T005_Graphics", "TAB_T018_PerfectBinding",
                           "TAB_T007_Advanced", "TAB_T009_Color", "TAB_T011_ColorAdjustment"}));
   ASSERT_TRUE(h.EnumTopLevels("DOCPROP", &tops));
-  EXPECT_EQ(tops, (Names{"CTAB_C002_ProFileSettings", "DLG_D002_SecurePrint", "DLG_D021_ColorSettings",
-                         "DLG_D024_PrintPosition", "DLG_D043_SpecifyPage", "DLG_D044_SpecifyCollate",
+  EXPECT_EQ(tops, (Names{"CTAB_C002_ProFileSettings", "CTAB_C004_EdgeErase", "DLG_D002_SecurePrint",
+                         "DLG_D003_SamplePrint", "DLG_D021_ColorSettings", "DLG_D024_PrintPosition",
+                         "DLG_D043_SpecifyPage", "DLG_D044_SpecifyCollate", "DLG_D066_AdvancedTraySelection",
+                         "DLG_D092_PrivateMailBox", "DLG_D093_PublicMailBox", "DLG_D095_EdgeErase",
                          "TAB_T003_PaperOutput", "TAB_T005_Graphics", "TAB_T006_LayoutWatermark",
                          "TAB_T007_Advanced", "TAB_T009_Color", "TAB_T010_SpecialPages", "TAB_T011_ColorAdjustment",
                          "TAB_T013_Basic", "TAB_T014_WatermarkForm", "TAB_T016_TrayOutput", "TAB_T018_PerfectBinding"}));
   ASSERT_TRUE(h.EnumHierarchy("TAB_T013_Basic", &below, false));
-  EXPECT_EQ(below, Names{"DLG_D002_SecurePrint"});
+  EXPECT_EQ(below, (Names{"DLG_D002_SecurePrint", "DLG_D003_SamplePrint", "DLG_D092_PrivateMailBox",
+                          "DLG_D093_PublicMailBox", "DLG_D066_AdvancedTraySelection", "DLG_D095_EdgeErase",
+                          "CTAB_C004_EdgeErase"}));
   ASSERT_TRUE(h.EnumHierarchy("Root", &all, false));
-  EXPECT_EQ(all, (Names{"TAB_T013_Basic", "DLG_D002_SecurePrint", "TAB_T003_PaperOutput", "TAB_T016_TrayOutput",
+  EXPECT_EQ(all, (Names{"TAB_T013_Basic", "DLG_D002_SecurePrint", "DLG_D003_SamplePrint", "DLG_D092_PrivateMailBox",
+                        "DLG_D093_PublicMailBox", "DLG_D066_AdvancedTraySelection", "DLG_D095_EdgeErase",
+                        "CTAB_C004_EdgeErase", "TAB_T003_PaperOutput", "TAB_T016_TrayOutput",
                         "TAB_T006_LayoutWatermark", "TAB_T014_WatermarkForm", "TAB_T010_SpecialPages", "TAB_T005_Graphics",
                         "DLG_D024_PrintPosition", "TAB_T018_PerfectBinding", "TAB_T007_Advanced",
                         "DLG_D043_SpecifyPage", "DLG_D044_SpecifyCollate", "TAB_T009_Color", "TAB_T011_ColorAdjustment",
@@ -164,7 +170,7 @@ TEST_F(LayoutTest, SamplePropertySheets) {
                         "TAB_T001_Configuration", "DLG_D001_Accounting", "DLG_D094_CACPassword",
                         "DLG_D032_InstallableOptions", "TAB_T008_AdvancedConfiguration"}));
   const std::list<LayoutHierarchyItem>& records = h.Hierarchy();
-  ASSERT_EQ(records.size(), 22u);
+  ASSERT_EQ(records.size(), 28u);
   EXPECT_EQ(records.back().parent, "Root");
   EXPECT_EQ(records.back().kind, 2u);
   tabs.clear();
