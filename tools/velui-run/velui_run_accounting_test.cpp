@@ -71,6 +71,17 @@ TEST_F(VeluiRunAccounting, TheEntriesAreCheckedAndKept) {
   } kept[] = {{23602, "\"Enter Job Owner Name\""}, {23603, "\"bob\""}, {23604, "\"****\""},
               {23605, "\"A-1\""},                  {23606, "\"B7\""},  {23607, "\"****\""}};
   for (const auto& k : kept) EXPECT_TRUE(Has(SnapLine("reopened", k.id), k.shown)) << SnapLine("reopened", k.id);
+
+  // The printer keeps them: velctl in a new process reads each, the
+  // passwords only as kept encrypted.
+  const std::string features = Features();
+  for (const char* setting :
+       {"SpecifyJobOwnerName_User = EnterName", "JobOwnerName_User = bob",
+        "JobOwnerNamePassword_User = (set, kept encrypted)", "AccountID_User = A-1", "BillingID_User = B7",
+        "BillingIDPassword_User = (set, kept encrypted)"}) {
+    EXPECT_TRUE(Has(features, "\n" + std::string(setting) + "\n")) << setting;
+  }
+  for (const char* secret : {"pw34", "abcd"}) EXPECT_FALSE(Has(features, secret)) << secret;
 }
 
 // OK with the owner box offered and empty names the missing owner and
