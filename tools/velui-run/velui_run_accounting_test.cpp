@@ -3,6 +3,7 @@
 // through velui-run; what they keep, read back by velctl in a new process.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "sheet_fixture.h"
@@ -17,6 +18,11 @@ class VeluiRunAccounting : public velui_run_test::SampleSheetFixture {
  protected:
   velwin::testing::ToolRun Device(const std::string& script) { return Sheet(script, "device"); }
   std::string Features() { return Tool("features Corvus").out; }
+  // The line "FEATURE = VALUE" of velctl's listing, for the failure text.
+  static std::string Setting(const std::string& features, const std::string& name) {
+    const size_t at = features.find("\n" + name + " = ");
+    return at == std::string::npos ? "(missing)" : features.substr(at + 1, features.find('\n', at + 1) - at - 1);
+  }
   // Whether the dump line's style holds ES_READONLY.
   static bool ReadOnly(const std::string& line) {
     const size_t at = line.find("style=");
@@ -82,6 +88,29 @@ TEST_F(VeluiRunAccounting, TheEntriesAreCheckedAndKept) {
     EXPECT_TRUE(Has(features, "\n" + std::string(setting) + "\n")) << setting;
   }
   for (const char* secret : {"pw34", "abcd"}) EXPECT_FALSE(Has(features, secret)) << secret;
+}
+
+// Defaults puts the user key set back: the owner mode and the typed
+// entries, in the dialog at once and, after OK, in what the printer keeps;
+// a user without the right to change the printer gets the same.
+TEST_F(VeluiRunAccounting, DefaultsPutTheUserKeySetBack) {
+  for (const char* right : {"", " --no-permission"}) {
+    SCOPED_TRACE(*right ? "without the right" : "with the right");
+    ASSERT_EQ(Tool("set Corvus --save device AccountMode=User SpecifyJobOwnerName_User=EnterName "
+                   "JobOwnerName_User=bob AccountID_User=A-1")
+                  .exit_code,
+              0);
+    const auto path = root() / "defaults.txt";
+    std::ofstream(path) << "click 23690\nclick 23608\nsnap defaults\nok\nok\n";
+    const auto run = velwin::testing::RunTool(Machine() + Bin() + "velui-run device Corvus " + path.string() +
+                                              " --out " + (root() / "out").string() + right);
+    ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+    EXPECT_TRUE(Has(SnapLine("defaults", 23602), "\"Use Login Name\"")) << SnapLine("defaults", 23602);
+    EXPECT_TRUE(Has(SnapLine("defaults", 23605), "Edit id=23605 \"\"")) << SnapLine("defaults", 23605);
+    const std::string features = Features();
+    EXPECT_TRUE(Has(features, "\nJobOwnerName_User = \n")) << Setting(features, "JobOwnerName_User");
+    EXPECT_TRUE(Has(features, "\nAccountID_User = \n")) << Setting(features, "AccountID_User");
+  }
 }
 
 // OK with the owner box offered and empty names the missing owner and
