@@ -18,11 +18,6 @@ class VeluiRunAccounting : public velui_run_test::SampleSheetFixture {
  protected:
   velwin::testing::ToolRun Device(const std::string& script) { return Sheet(script, "device"); }
   std::string Features() { return Tool("features Corvus").out; }
-  // The line "FEATURE = VALUE" of velctl's listing, for the failure text.
-  static std::string Setting(const std::string& features, const std::string& name) {
-    const size_t at = features.find("\n" + name + " = ");
-    return at == std::string::npos ? "(missing)" : features.substr(at + 1, features.find('\n', at + 1) - at - 1);
-  }
   // Whether the dump line's style holds ES_READONLY.
   static bool ReadOnly(const std::string& line) {
     const size_t at = line.find("style=");

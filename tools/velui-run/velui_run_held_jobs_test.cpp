@@ -19,11 +19,6 @@ class VeluiRunHeldJobs : public velui_run_test::SampleSheetFixture {
  protected:
   std::string Features() { return Tool("features Corvus").out; }
   std::string Journal() { return Read("journal.txt"); }
-  // The line "FEATURE = VALUE" of velctl's listing, for the failure text.
-  static std::string Setting(const std::string& features, const std::string& name) {
-    const size_t at = features.find("\n" + name + " = ");
-    return at == std::string::npos ? "(missing)" : features.substr(at + 1, features.find('\n', at + 1) - at - 1);
-  }
 };
 
 struct HeldJob {
