@@ -62,17 +62,19 @@ TEST_F(VelprintFinishing, AStapledJobLeavesThroughTheFinisherTray) {
   EXPECT_TRUE(Has(lines, "@PJL SET OUTBIN=OUTBIN1\n")) << "the finisher tray\n" << lines;
 }
 
-// Three copies and a sample print set on the basic tab, OK: the job printed
-// with the saved preferences (and the user ID a sample print needs) asks
-// for three copies and holds them for proof.
+// Three copies and a sample print set on the basic tab, OK: the sample
+// print's dialog asks for its user ID; the job printed with the saved
+// preferences asks for three copies, holds them for proof and names the
+// user typed in the dialog.
 TEST_F(VelprintFinishing, CopiesAndASamplePrintSetOnTheBasicTabReachTheJob) {
   Install(true, {}, true);
-  const ToolRun sheet = Sheet("document", "click 1171\nkey a ctrl\ntype 1171 3\nkey tab\nselect 1140 Sample Print\nok\n");
+  const ToolRun sheet = Sheet("document", "click 1171\nkey a ctrl\ntype 1171 3\nkey tab\nselect 1140 Sample Print\n"
+                                          "answer ok\nok\ntype 64981 bob\nok\nok\n");
   ASSERT_EQ(sheet.exit_code, 0) << sheet.out;
   ASSERT_TRUE(Has(sheet.out, "sheet closed with OK")) << sheet.out;
 
   std::string out;
-  const DWORD job = Print(Document(1), "PDLKind=PCL SecurePrintUserID=bob", &out);
+  const DWORD job = Print(Document(1), "PDLKind=PCL", &out);
   ASSERT_NE(job, 0u) << out;
   const std::string bytes = JobBytes(job);
   const size_t stream = bytes.find("@PJL ENTER LANGUAGE=PCLXL");

@@ -49,6 +49,11 @@ class SampleSheetFixture : public velctl_test::VelctlFixture {
     const size_t start = dump.rfind('\n', at) + 1;
     return dump.substr(start, dump.find('\n', at) - start);
   }
+  // The line "FEATURE = VALUE" of velctl's listing, for the failure text.
+  static std::string Setting(const std::string& features, const std::string& name) {
+    const size_t at = features.find("\n" + name + " = ");
+    return at == std::string::npos ? "(missing)" : features.substr(at + 1, features.find('\n', at + 1) - at - 1);
+  }
   // The same line of the snapshot NAME's dump.
   std::string SnapLine(const std::string& name, int id) const { return DumpLine(Read(name + ".txt"), id); }
   // Which of the pictures FOLDER/PATTERN (a glob) the snapshot shows

@@ -3,6 +3,7 @@
 // through velui-run; what they keep, read back by velctl in a new process.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "sheet_fixture.h"
@@ -71,6 +72,40 @@ TEST_F(VeluiRunAccounting, TheEntriesAreCheckedAndKept) {
   } kept[] = {{23602, "\"Enter Job Owner Name\""}, {23603, "\"bob\""}, {23604, "\"****\""},
               {23605, "\"A-1\""},                  {23606, "\"B7\""},  {23607, "\"****\""}};
   for (const auto& k : kept) EXPECT_TRUE(Has(SnapLine("reopened", k.id), k.shown)) << SnapLine("reopened", k.id);
+
+  // The printer keeps them: velctl in a new process reads each, the
+  // passwords only as kept encrypted.
+  const std::string features = Features();
+  for (const char* setting :
+       {"SpecifyJobOwnerName_User = EnterName", "JobOwnerName_User = bob",
+        "JobOwnerNamePassword_User = (set, kept encrypted)", "AccountID_User = A-1", "BillingID_User = B7",
+        "BillingIDPassword_User = (set, kept encrypted)"}) {
+    EXPECT_TRUE(Has(features, "\n" + std::string(setting) + "\n")) << setting;
+  }
+  for (const char* secret : {"pw34", "abcd"}) EXPECT_FALSE(Has(features, secret)) << secret;
+}
+
+// Defaults puts the user key set back: the owner mode and the typed
+// entries, in the dialog at once and, after OK, in what the printer keeps;
+// a user without the right to change the printer gets the same.
+TEST_F(VeluiRunAccounting, DefaultsPutTheUserKeySetBack) {
+  for (const char* right : {"", " --no-permission"}) {
+    SCOPED_TRACE(*right ? "without the right" : "with the right");
+    ASSERT_EQ(Tool("set Corvus --save device AccountMode=User SpecifyJobOwnerName_User=EnterName "
+                   "JobOwnerName_User=bob AccountID_User=A-1")
+                  .exit_code,
+              0);
+    const auto path = root() / "defaults.txt";
+    std::ofstream(path) << "click 23690\nclick 23608\nsnap defaults\nok\nok\n";
+    const auto run = velwin::testing::RunTool(Machine() + Bin() + "velui-run device Corvus " + path.string() +
+                                              " --out " + (root() / "out").string() + right);
+    ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+    EXPECT_TRUE(Has(SnapLine("defaults", 23602), "\"Use Login Name\"")) << SnapLine("defaults", 23602);
+    EXPECT_TRUE(Has(SnapLine("defaults", 23605), "Edit id=23605 \"\"")) << SnapLine("defaults", 23605);
+    const std::string features = Features();
+    EXPECT_TRUE(Has(features, "\nJobOwnerName_User = \n")) << Setting(features, "JobOwnerName_User");
+    EXPECT_TRUE(Has(features, "\nAccountID_User = \n")) << Setting(features, "AccountID_User");
+  }
 }
 
 // OK with the owner box offered and empty names the missing owner and

@@ -31,8 +31,8 @@ TEST_F(VeluiRunBasicTab, OneCopySamplePrintIsRefused) {
   EXPECT_TRUE(Has(Line(Read("basic.txt"), 1140), "\"Normal Print\"")) << Read("basic.txt");
   EXPECT_TRUE(Has(Read("settings.txt"), "\nJobType = NormalPrint\n")) << Read("settings.txt");
 
-  // With two copies the same choice is written.
-  ASSERT_EQ(Tool("set Corvus --save preferences Copies=2").exit_code, 0);
+  // With two copies (and the user ID it asks for) the same choice is written.
+  ASSERT_EQ(Tool("set Corvus --save preferences Copies=2 SecurePrintUserID=alice").exit_code, 0);
   const auto two = Sheet("select 1140 Sample Print\nok\n");
   ASSERT_EQ(two.exit_code, 0) << two.out;
   EXPECT_FALSE(Has(Read("journal.txt"), "Sample Print Needs Copies")) << Read("journal.txt");
@@ -42,7 +42,7 @@ TEST_F(VeluiRunBasicTab, OneCopySamplePrintIsRefused) {
 // Under a sample print the copies cannot be stepped or typed below two:
 // the conflict is named and the stored two copies stay.
 TEST_F(VeluiRunBasicTab, SamplePrintKeepsTwoCopies) {
-  ASSERT_EQ(Tool("set Corvus --save preferences Copies=2 JobType=SamplePrint").exit_code, 0);
+  ASSERT_EQ(Tool("set Corvus --save preferences Copies=2 JobType=SamplePrint SecurePrintUserID=alice").exit_code, 0);
   const auto run = Sheet("answer ok\nclick 1171\nkey down\nsnap stepped\n"
                          "answer ok\nkey a ctrl\ntype 1171 1\nkey tab\nsnap typed\ncancel\n");
   ASSERT_EQ(run.exit_code, 0) << run.out;

@@ -11,6 +11,7 @@
 #include "folding_dialog.h"
 #include "framework_test_util.h"
 #include "poster_booklet_dialog.h"
+#include "setting_pages.h"
 #include "tab_registration.h"
 #include "trimmer_dialog.h"
 #include "velwin/commctrl.h"
@@ -74,6 +75,8 @@ TEST_F(BookletDialogOpenTest, OpenFlagIsTrueUntilTheDialogGoes) {
        [](CDspBase* d) { return dynamic_cast<CDlgFolding*>(d) != nullptr; }},
       {"DLG_D059_TrimmerSquareFold", "IsOpenTrimmerSquareFoldDialog",
        [](CDspBase* d) { return dynamic_cast<CDlgTrimmerSquareFold*>(d) != nullptr; }},
+      {"DLG_D066_AdvancedTraySelection", "IsOpenAdvancedTraySelection",
+       [](CDspBase* d) { return dynamic_cast<CDlgAdvancedTraySelection*>(d) != nullptr; }},
   };
   for (const Case& c : cases)
     for (bool ok : {true, false}) {
@@ -97,6 +100,35 @@ TEST_F(BookletDialogOpenTest, OpenFlagIsTrueUntilTheDialogGoes) {
       host.reset();
       EXPECT_EQ(Current(c.flag), "False");
     }
+}
+
+// The edge-erase page's setting is "True" while it is the active page of
+// its sheet and "False" once OK has left it.
+TEST_F(BookletDialogOpenTest, EdgeEraseFlagIsTrueWhileItsPageIsActive) {
+  for (bool ok : {true, false}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    CDspCreator creator;
+    std::unique_ptr<CDspBase> host = creator.CreateDialog(&sheet_, data_.get(), true, "DLG_D095_EdgeErase");
+    auto* sheet = dynamic_cast<CDspPropSheet*>(host.get());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->Pages().size(), 1u);
+    ASSERT_NE(dynamic_cast<CPropPageEdgeErase*>(sheet->Pages()[0].get()), nullptr);
+    std::string inside;
+    InsideModal step([&] {
+      inside = Current("IsOpenEdgeErasePropPage");
+      if (ok)
+        velwin::testing::PressOk(sheet->GetWindow());
+      else
+        velwin::testing::PressCancel(sheet->GetWindow());
+    });
+    EXPECT_EQ(sheet->Open(), ok ? IDOK : IDCANCEL);
+    EXPECT_EQ(inside, "True");
+    // Cancel sends the page no kill-active: the button's command restores
+    // the settings it backed up instead.
+    if (ok) {
+      EXPECT_EQ(Current("IsOpenEdgeErasePropPage"), "False");
+    }
+  }
 }
 
 // The trimming-size text: the feature's name is the pattern, filled with
