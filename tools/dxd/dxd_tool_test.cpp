@@ -146,6 +146,8 @@ TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
             "  CMB_T013_Duplex  type 10 level 2 feature Duplex\n"
             "  CMB_T013_JobType  type 9 level 2 feature JobType\n"
             "  BTN_T013_SecurePrint  type 14 level 2 feature OpenSecurePrint\n"
+            "  BTN_T013_AdvancedTraySelection  type 14 level 2 feature OpenAdvancedTraySelection\n"
+            "  BTN_T013_EdgeErase  type 14 level 2 feature OpenEdgeErase\n"
             "  BMP_T013_Preview  type 20 level 2 feature OutputColor (by switch: Duplex OutputColor)\n"
             "  SPN_T013_Copies  type 19 level 2 feature Copies\n"
             "  CHK_T013_ApplicationZoom  type 18 level 2 feature ApplicationZoom\n"

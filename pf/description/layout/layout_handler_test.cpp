@@ -86,12 +86,12 @@ TEST_F(LayoutTest, SampleChildrenInTableAndDescriptionOrder) {
   EXPECT_EQ(Layout("TAB_T013_Basic", false),
             (Names{"RBN_T013_OutputColor", "TXT_T013_PaperGroup", "TXT_T013_PaperSizeZoomInfo", "CMB_T013_PaperSize",
                    "CMB_T013_MediaType", "CMB_T013_InputBin", "CMB_T013_OutputPaperSize", "CMB_T013_JobType",
-                   "CMB_T013_Duplex", "EDT_T013_SpecifyZoomValue", "BTN_T013_SecurePrint", "BTN_T013_OpenPosterBooklet",
-                   "CHK_T013_ApplicationZoom", "SPN_T013_Copies", "BMP_T013_Preview"}));
+                   "CMB_T013_Duplex", "EDT_T013_SpecifyZoomValue", "BTN_T013_SecurePrint", "BTN_T013_AdvancedTraySelection",
+                   "BTN_T013_EdgeErase", "BTN_T013_OpenPosterBooklet", "CHK_T013_ApplicationZoom", "SPN_T013_Copies", "BMP_T013_Preview"}));
   EXPECT_EQ(Layout("TAB_T013_Basic", true),
             (Names{"TXT_T013_PaperGroup", "CMB_T013_PaperSize", "CMB_T013_MediaType", "CMB_T013_InputBin",
                    "CMB_T013_OutputPaperSize", "RBN_T013_OutputColor", "CMB_T013_Duplex", "CMB_T013_JobType",
-                   "BTN_T013_SecurePrint", "BMP_T013_Preview", "SPN_T013_Copies", "CHK_T013_ApplicationZoom",
+                   "BTN_T013_SecurePrint", "BTN_T013_AdvancedTraySelection", "BTN_T013_EdgeErase", "BMP_T013_Preview", "SPN_T013_Copies", "CHK_T013_ApplicationZoom",
                    "EDT_T013_SpecifyZoomValue", "TXT_T013_PaperSizeZoomInfo", "BTN_T013_OpenPosterBooklet"}));
   EXPECT_EQ(Layout("RBN_T013_OutputColor", true),
             (Names{"RBN_T013_OutputColor_Auto", "RBN_T013_OutputColor_Gray", "RBN_T013_OutputColor_Color"}));
@@ -165,7 +165,7 @@ TEST_F(LayoutTest, SamplePropertySheets) {
   ASSERT_TRUE(h.EnumHierarchy("TAB_T013_Basic", &below, false));
   EXPECT_EQ(below, (Names{"DLG_D002_SecurePrint", "DLG_D047_CreateBackgroundForm", "DLG_D003_SamplePrint",
                         "DLG_D092_PrivateMailBox", "DLG_D093_PublicMailBox", "DLG_D066_AdvancedTraySelection",
-                        "DLG_D095_EdgeErase"}));
+                        "DLG_D095_EdgeErase", "CTAB_C004_EdgeErase"}));
   ASSERT_TRUE(h.EnumHierarchy("Root", &all, false));
   EXPECT_EQ(all, (Names{"TAB_T013_Basic", "DLG_D002_SecurePrint", "DLG_D047_CreateBackgroundForm",
                         "DLG_D003_SamplePrint", "DLG_D092_PrivateMailBox", "DLG_D093_PublicMailBox",
