@@ -1,7 +1,8 @@
 // The colour pages' dialogs as a user meets them through velui-run: the
 // correction dialog of the colour tab and the colour balance of the
 // adjustment tab with its density indicator; results read back by velctl in
-// a new process and found in the job header.
+// a new process and found in the job header; the graphics tab's font size
+// box in half points.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -146,6 +147,25 @@ TEST_F(VeluiRunColourDialogs, PreviewFollowsLightnessAndTurnsGrey) {
   ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
   EXPECT_EQ(PreviewMatches("D049_gray", "gray"), "match\n");
   ExpectPicture("D049_gray");
+}
+
+// Graphics tab (tab 6): the button 65103 of the font settings with the size
+// box 65101 (4 to 50 points).
+
+// A size beyond the range is refused with the warning that names the box
+// without its access mark; the stored size comes back and stays.
+TEST_F(VeluiRunColourDialogs, FontSizeBeyondTheRangeIsRefused) {
+  ASSERT_EQ(Tool("set Corvus --save preferences FontSetupNotAppFontSize=12").exit_code, 0);
+  const auto run = Sheet("tab 6\nclick 65103\nclick 65101\ntype 65101 99\nanswer ok\nkey tab\nsnap D054_refused\n"
+                         "ok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(Read("D054_refused.txt"), "#32770 id=0 \"Font Settings\"")) << Read("D054_refused.txt");
+  EXPECT_TRUE(Has(Journal(), "message box ")) << Journal();
+  EXPECT_TRUE(Has(Journal(), "Font Size:")) << Journal();
+  EXPECT_FALSE(Has(Journal(), "&Font Size")) << Journal();
+  EXPECT_TRUE(Has(SnapLine("D054_refused", 65101), "\"12\"")) << SnapLine("D054_refused", 65101);
+  EXPECT_TRUE(Has(Tool("features Corvus").out, "\nFontSetupNotAppFontSize = 12\n"));
+  ExpectPicture("D054_refused");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "ctr_creator.h"
 #include "density_indicator.h"
+#include "font_size_box.h"
 #include "image_settings_preview.h"
 
 namespace Qvpf {
@@ -21,6 +22,8 @@ void RegisterColourDialogClasses() {
     for (const char* name : {"BMP_D049_Lightness", "BMP_D049_Contrast", "BMP_D049_Saturation", "BMP_T009_Brightness",
                              "BMP_T017_Lightness", "BMP_T017_Contrast"})
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CBitmapCtrl_Lightness>);
+    CCtrCreator::RegisterControl("CMB_D054_FontSetupNotAppFontSize",
+                                 &CCtrCreator::MakeControl<CEditComboBox_FontSize>);
   });
 }
 

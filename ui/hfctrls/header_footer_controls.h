@@ -97,16 +97,18 @@ class CEditComboBox_HFFontSize : public CEditComboBox {
   bool OnEditKillFocus(CMsgInfo* record) override;
   bool ShouldCheckOnKillFocus(CMsgInfo* record) override;
 
-  bool IsValidText(const std::u16string& text);
+  virtual bool IsValidText(const std::u16string& text);
   // A valid text stored as its decimal value; an invalid one refused with
   // the range message when the check may run now.
   virtual bool CommitValue(CMsgInfo* record);
   int MinSize() const { return minSize_; }
   int MaxSize() const { return maxSize_; }
 
- private:
+ protected:
+  // The warning naming the box and its range in whole points.
   void ShowRangeMessage();
 
+ private:
   int minSize_ = 0;
   int maxSize_ = 0;
   bool validating_ = false;
