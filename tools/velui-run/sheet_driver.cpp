@@ -278,12 +278,19 @@ bool SheetDriver::Work(const Step& step, HWND front, bool sheet) {
       if (std::exchange(picking_, nullptr))
         return Fail(step, "control " + std::to_string(step.number) + " showed no menu");
       return error_.empty();
-    case Verb::kType:
+    case Verb::kType: {
       if (!control(&target)) return false;
-      SetFocus(target);
+      // A combo box's typing goes to its field, as a click into it does;
+      // focusing the box itself would take the focus from a field that has
+      // it and make the box check a half-typed text.
+      char16_t kind[16] = {};
+      GetClassNameW(target, kind, 16);
+      HWND field = std::u16string_view(kind) == u"ComboBox" ? GetWindow(target, GW_CHILD) : nullptr;
+      SetFocus(field ? field : target);
       drive::PumpUntilIdle();
       drive::Type(velwin::ToUtf16(step.text));
       return true;
+    }
     case Verb::kKey: drive::Key(BYTE(step.number), step.modifiers); return true;
     case Verb::kAnswer: answers_.push_back(step.number); return true;
     case Verb::kWait: drive::Wait(DWORD(step.number)); return true;

@@ -152,11 +152,24 @@ TEST_F(VeluiRunColourDialogs, PreviewFollowsLightnessAndTurnsGrey) {
 // Graphics tab (tab 6): the button 65103 of the font settings with the size
 // box 65101 (4 to 50 points).
 
+// A typed size is kept at the half point below it, as velctl reads in a new
+// process, whether the box is left first or OK takes it.
+TEST_F(VeluiRunColourDialogs, FontSizeSnapsDownToHalfPoints) {
+  auto run = Sheet("tab 6\nclick 65103\nclick 65101\nkey a ctrl\ntype 65101 10.7\nkey tab\nsnap D054_snapped\n"
+                   "ok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(SnapLine("D054_snapped", 65101), "\"10.5\"")) << SnapLine("D054_snapped", 65101);
+  EXPECT_TRUE(Has(Tool("features Corvus").out, "\nFontSetupNotAppFontSize = 10.5\n")) << Tool("features Corvus").out;
+  run = Sheet("tab 6\nclick 65103\nclick 65101\nkey a ctrl\ntype 65101 10.3\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(Tool("features Corvus").out, "\nFontSetupNotAppFontSize = 10\n")) << Tool("features Corvus").out;
+}
+
 // A size beyond the range is refused with the warning that names the box
 // without its access mark; the stored size comes back and stays.
 TEST_F(VeluiRunColourDialogs, FontSizeBeyondTheRangeIsRefused) {
   ASSERT_EQ(Tool("set Corvus --save preferences FontSetupNotAppFontSize=12").exit_code, 0);
-  const auto run = Sheet("tab 6\nclick 65103\nclick 65101\ntype 65101 99\nanswer ok\nkey tab\nsnap D054_refused\n"
+  const auto run = Sheet("tab 6\nclick 65103\nclick 65101\nkey a ctrl\ntype 65101 99\nanswer ok\nkey tab\nsnap D054_refused\n"
                          "ok\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
   EXPECT_TRUE(Has(Read("D054_refused.txt"), "#32770 id=0 \"Font Settings\"")) << Read("D054_refused.txt");
