@@ -165,6 +165,17 @@ TEST_F(VeluiRunColourDialogs, FontSizeSnapsDownToHalfPoints) {
   EXPECT_TRUE(Has(Tool("features Corvus").out, "\nFontSetupNotAppFontSize = 10\n")) << Tool("features Corvus").out;
 }
 
+// With a German locale the box takes and shows the decimal comma.
+TEST_F(VeluiRunColourDialogs, FontSizeTakesTheLocalesDecimalComma) {
+  ASSERT_EQ(Admin("setting set locale.lcid 0x0407"), 0);
+  const auto run = Sheet("tab 6\nclick 65103\nclick 65101\nkey a ctrl\ntype 65101 12,8\nkey tab\nsnap D054_comma\n"
+                         "ok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(SnapLine("D054_comma", 65101), "\"12,5\"")) << SnapLine("D054_comma", 65101);
+  EXPECT_FALSE(Has(Journal(), "message box ")) << Journal();
+  EXPECT_TRUE(Has(Tool("features Corvus").out, "\nFontSetupNotAppFontSize = 12,5\n")) << Tool("features Corvus").out;
+}
+
 // A size beyond the range is refused with the warning that names the box
 // without its access mark; the stored size comes back and stays.
 TEST_F(VeluiRunColourDialogs, FontSizeBeyondTheRangeIsRefused) {
