@@ -155,13 +155,13 @@ TEST_F(LayoutTest, SamplePropertySheets) {
                          "DLG_D021_ColorSettings", "DLG_D022_ColorCorrection", "DLG_D023_ColorBalance",
                          "DLG_D024_PrintPosition", "DLG_D043_SpecifyPage", "DLG_D044_SpecifyCollate",
                          "DLG_D046_TabMarginShift", "DLG_D047_CreateBackgroundForm", "DLG_D049_ImageSettings",
-                         "DLG_D053_FormOverlay", "DLG_D064_PerfectBindingSettings", "DLG_D066_AdvancedTraySelection",
-                         "DLG_D076_ImageSettings", "DLG_D078_CreepSettings", "DLG_D091_Feedmap",
-                         "DLG_D092_PrivateMailBox", "DLG_D093_PublicMailBox", "DLG_D095_EdgeErase",
-                         "TAB_T003_PaperOutput", "TAB_T005_Graphics", "TAB_T006_LayoutWatermark",
-                         "TAB_T007_Advanced", "TAB_T009_Color", "TAB_T010_SpecialPages", "TAB_T011_ColorAdjustment",
-                         "TAB_T013_Basic", "TAB_T014_WatermarkForm", "TAB_T016_TrayOutput", "TAB_T017_ImageSettings",
-                         "TAB_T018_PerfectBinding"}));
+                         "DLG_D053_FormOverlay", "DLG_D054_FontSettings", "DLG_D064_PerfectBindingSettings",
+                         "DLG_D066_AdvancedTraySelection", "DLG_D076_ImageSettings", "DLG_D078_CreepSettings",
+                         "DLG_D091_Feedmap", "DLG_D092_PrivateMailBox", "DLG_D093_PublicMailBox",
+                         "DLG_D095_EdgeErase", "TAB_T003_PaperOutput", "TAB_T005_Graphics",
+                         "TAB_T006_LayoutWatermark", "TAB_T007_Advanced", "TAB_T009_Color", "TAB_T010_SpecialPages",
+                         "TAB_T011_ColorAdjustment", "TAB_T013_Basic", "TAB_T014_WatermarkForm",
+                         "TAB_T016_TrayOutput", "TAB_T017_ImageSettings", "TAB_T018_PerfectBinding"}));
   ASSERT_TRUE(h.EnumHierarchy("TAB_T013_Basic", &below, false));
   EXPECT_EQ(below, (Names{"DLG_D002_SecurePrint", "DLG_D047_CreateBackgroundForm", "DLG_D003_SamplePrint",
                         "DLG_D092_PrivateMailBox", "DLG_D093_PublicMailBox", "DLG_D066_AdvancedTraySelection",
@@ -173,18 +173,19 @@ TEST_F(LayoutTest, SamplePropertySheets) {
                         "TAB_T003_PaperOutput", "TAB_T016_TrayOutput", "DLG_D091_Feedmap",
                         "TAB_T006_LayoutWatermark", "DLG_D076_ImageSettings", "TAB_T017_ImageSettings",
                         "TAB_T014_WatermarkForm", "DLG_D053_FormOverlay", "TAB_T010_SpecialPages",
-                        "TAB_T005_Graphics", "DLG_D024_PrintPosition", "TAB_T018_PerfectBinding",
-                        "DLG_D078_CreepSettings", "DLG_D046_TabMarginShift", "DLG_D064_PerfectBindingSettings",
-                        "CTAB_C008_BodyFinishingSettings", "CTAB_C010_PerfectBindingSummary",
-                        "CTAB_C011_FinishingSizeShift", "CTAB_C012_ImagePositionShift", "CTAB_C013_TrimAngleShift",
-                        "CTAB_C014_TrimPositionShift", "CTAB_C015_CoverPositionShift", "TAB_T007_Advanced",
-                        "DLG_D043_SpecifyPage", "DLG_D044_SpecifyCollate", "TAB_T009_Color",
-                        "DLG_D022_ColorCorrection", "TAB_T011_ColorAdjustment", "DLG_D023_ColorBalance",
-                        "DLG_D049_ImageSettings", "DLG_D021_ColorSettings", "CTAB_C002_ProFileSettings",
-                        "TAB_T001_Configuration", "DLG_D001_Accounting", "DLG_D094_CACPassword",
-                        "DLG_D032_InstallableOptions", "DLG_D038_BiDirectionalSetup", "TAB_T008_AdvancedConfiguration"}));
+                        "TAB_T005_Graphics", "DLG_D024_PrintPosition", "DLG_D054_FontSettings",
+                        "TAB_T018_PerfectBinding", "DLG_D078_CreepSettings", "DLG_D046_TabMarginShift",
+                        "DLG_D064_PerfectBindingSettings", "CTAB_C008_BodyFinishingSettings",
+                        "CTAB_C010_PerfectBindingSummary", "CTAB_C011_FinishingSizeShift",
+                        "CTAB_C012_ImagePositionShift", "CTAB_C013_TrimAngleShift", "CTAB_C014_TrimPositionShift",
+                        "CTAB_C015_CoverPositionShift", "TAB_T007_Advanced", "DLG_D043_SpecifyPage",
+                        "DLG_D044_SpecifyCollate", "TAB_T009_Color", "DLG_D022_ColorCorrection",
+                        "TAB_T011_ColorAdjustment", "DLG_D023_ColorBalance", "DLG_D049_ImageSettings",
+                        "DLG_D021_ColorSettings", "CTAB_C002_ProFileSettings", "TAB_T001_Configuration",
+                        "DLG_D001_Accounting", "DLG_D094_CACPassword", "DLG_D032_InstallableOptions",
+                        "DLG_D038_BiDirectionalSetup", "TAB_T008_AdvancedConfiguration"}));
   const std::list<LayoutHierarchyItem>& records = h.Hierarchy();
-  ASSERT_EQ(records.size(), 47u);
+  ASSERT_EQ(records.size(), 48u);
   EXPECT_EQ(records.back().parent, "Root");
   EXPECT_EQ(records.back().kind, 2u);
   tabs.clear();
