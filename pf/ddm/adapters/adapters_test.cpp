@@ -180,6 +180,8 @@ TEST_F(DdmAdapters, ReadsByTable) {
       {"structure version", {}, 8204, S_OK, 25408},
       {"structure version 1793", {}, 1793, S_OK, 25408},
       {"model number", {}, 5137, S_OK, 4001},
+      // The font size box keeps the user's decimal separator.
+      {"default font size with a decimal comma", {{"FontSetupNotAppFontSize", "12,5"}}, 385, S_OK, 125},
       {"fixed quality answer", {}, 271, S_OK, 1},
       {"adjust object without its settings", {}, 273, E_FAIL, -12345},
       {"unregistered ID", {}, 0x7286, E_FAIL, -12345},

@@ -402,8 +402,11 @@ class CDdmAdpt_DefaultFontSize : public CDdmFixedIdsAdapter {
       : CDdmFixedIdsAdapter(owner, kDdmInteger, 0, {kDefaultFontSize}) {}
   HRESULT GetValue(DEVMODEW* context, DWORD scope, WORD, int* value) override {
     std::string size;
-    if (ReadOption(context, scope, "FontSetupNotAppFontSize", &size) == S_OK)
+    if (ReadOption(context, scope, "FontSetupNotAppFontSize", &size) == S_OK) {
+      // The size box keeps the user's decimal separator: "12,5" is 12.5.
+      if (const size_t comma = size.find(','); comma != std::string::npos) size[comma] = '.';
       *value = static_cast<int>(std::strtod(size.c_str(), nullptr) * 10.0);
+    }
     return S_OK;
   }
   HRESULT SetValue(DEVMODEW* context, DWORD scope, WORD, int value) override {
