@@ -43,8 +43,7 @@ uint32_t QVZADC_CloseDevice(QvzAdcDevice* device) {
   if (!device) return adc::kAdcArgument;
   adc::ClosingStarted();
   if (HANDLE thread = CreateThread(nullptr, 0, CloseOnThread, Device(device), 0, nullptr)) {
-    CloseHandle(thread);
-    adc::WaitAtExit();
+    adc::KeepClosingThread(thread);
     return adc::kAdcOk;
   }
   adc::ClosingDone();
