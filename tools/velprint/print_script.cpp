@@ -608,7 +608,8 @@ ScriptReader::ScriptReader(std::istream& in, std::string name)
   std::string error;
   const auto words = Split(line_, &error);
   if (words.size() != 2 || words[0].text != "vel-print" || words[0].quoted)
-    Fail("the first line of a script is \"vel-print 1\"");
+    Fail("the first line of a script is \"vel-print 1\", and the file is no PDF document or page image (PNG, "
+         "binary PNM) either: they are known by their first bytes");
   if (words[1].text != "1") Fail("version " + words[1].text + " of the script format is not known (1 is)");
   headerRead_ = true;
   // What stands before the first page.

@@ -158,7 +158,7 @@ TEST_F(VelprintTool, MakesTheJobsDevmode) {
 TEST_F(VelprintTool, RefusesABadDocumentBeforeThePrinterIsUsed) {
   InstallCorvus();
   const Case kCases[] = {
-      {"x.prn", 1, "x.prn:1: the first line of a script is \"vel-print 1\""},
+      {"x.prn", 1, "x.prn:1: the first line of a script is \"vel-print 1\", and the file is no PDF document or page image"},
       {"p.pgm", 1, "p.pgm: the header announces 4000 x 3000 pixels"},
   };
   Write("x.prn", "%!PS\n");
