@@ -97,6 +97,18 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
     }
   }
 
+  // The whole driver package as the main job and the README install it
+  // (tools/install-driver: both models, every library), printer "Corvus" on
+  // the first model, and the test device's key.
+  void InstallWholeDriver() {
+    const fs::path script = fs::path(VEL_SAMPLES).parent_path() / "tools" / "install-driver";
+    const ToolRun install =
+        RunTool(Machine() + ShellQuoted(script) + " " + ShellQuoted(fs::path(Bin())) + " " + ShellQuoted(root() / "stage"));
+    ASSERT_EQ(install.exit_code, 0) << install.out;
+    ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
+    ASSERT_EQ(Admin("setting set crypt.device.public_key " + Hex(device_.PublicBlob())), 0);
+  }
+
   // The second model (samples/marlo/README.md) as printer "Marlo", which
   // Print and JobBytes then use: the first model's files with the second's
   // description read after its own, the second's layouts and libraries.

@@ -38,7 +38,7 @@ class PrintedSpecialPages : public FirstPrintedJob {
 };
 
 TEST_F(PrintedSpecialPages, ACoverAndAnInsertFromTheStoreReachTheJob) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   ToolRun run = Velctl("specialpages Corvus add cover CoverOptions=FrontOnly CoverPrintingOptions=Printed");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   run = Velctl("specialpages Corvus add insert InsertPages=2 SPPaperColor=Blue");
@@ -94,7 +94,7 @@ TEST_F(PrintedSpecialPages, ACoverAndAnInsertFromTheStoreReachTheJob) {
 // velprint prints afterwards names each special page in its ticket, on the
 // paper chosen for it.
 TEST_F(PrintedSpecialPages, TheListOfThePrintingPreferencesReachesTheJob) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   const auto script = root() / "sheet.txt";
   std::ofstream(script) << "tab 5\n"
                            "click 3009\ntype 3202 3-4, 7\nkey tab\nok\n"
@@ -151,7 +151,7 @@ TEST_F(PrintedSpecialPages, TheListOfThePrintingPreferencesReachesTheJob) {
 // after the warning) is both covers' size in a new process and in the
 // ticket of the job printed afterwards.
 TEST_F(PrintedSpecialPages, ACustomCoverSizeReachesTheTicket) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   const auto retype = [](int id, const std::string& text) {
     const std::string field = std::to_string(id);
     return "click " + field + "\nkey end\nkey home shift\ntype " + field + " " + text + "\n";
@@ -195,7 +195,7 @@ TEST_F(PrintedSpecialPages, ACustomCoverSizeReachesTheTicket) {
 
 // Without special pages there is no ticket: the job starts with its header.
 TEST_F(PrintedSpecialPages, NoSpecialPagesNoTicket) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   ASSERT_EQ(Velctl("specialpages Corvus add insert InsertPages=2").exit_code, 0);
   ASSERT_EQ(Velctl("specialpages Corvus remove all").exit_code, 0);
   std::string out;

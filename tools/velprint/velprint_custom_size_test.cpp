@@ -85,7 +85,7 @@ class CustomSizePrint : public printed_job::FirstPrintedJob {
 // a size not saved), the preferences closed with OK: a new process reads
 // the custom size and prints on it.
 TEST_F(CustomSizePrint, TheDialogsSizeIsThePrintedPage) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   const ToolRun sheet = Sheet("document", TypeSize("") + "key tab\nanswer ok\nok\nok\n");
   ASSERT_EQ(sheet.exit_code, 0) << sheet.out;
   ASSERT_TRUE(Has(sheet.out, "sheet closed with OK")) << sheet.out;
@@ -98,7 +98,7 @@ TEST_F(CustomSizePrint, TheDialogsSizeIsThePrintedPage) {
 // The paper menu's size by width and length: 250 x 200 mm typed is told
 // and exchanged, and a new process prints on 200 x 250 mm.
 TEST_F(CustomSizePrint, TheWidthAndLengthDialogsSizeIsThePrintedPage) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   const auto retype = [](int id, const std::string& text) {
     const std::string field = std::to_string(id);
     return "click " + field + "\nkey end\nkey home shift\ntype " + field + " " + text + "\n";
@@ -127,7 +127,7 @@ TEST_F(CustomSizePrint, TheWidthAndLengthDialogsSizeIsThePrintedPage) {
 // Saved as the user's own form "Card" and picked by OK: the job's paper is
 // the form, printed on its size.
 TEST_F(CustomSizePrint, ASavedFormIsThePrintedPage) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   const ToolRun sheet = Sheet("document", TypeSize("Card") + "click 20482\nok\nok\n");
   ASSERT_EQ(sheet.exit_code, 0) << sheet.out;
   const std::string features = Features();

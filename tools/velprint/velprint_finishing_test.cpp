@@ -29,7 +29,7 @@ class VelprintFinishing : public printed_job::FirstPrintedJob {
 // and OK in the printing preferences: the finisher tray is stored, no rule
 // refuses it, and the job's header carries the tray and the staple.
 TEST_F(VelprintFinishing, AStapledJobLeavesThroughTheFinisherTray) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   const ToolRun device = Sheet("device", "select 1303 Finisher B\nok\n");
   ASSERT_EQ(device.exit_code, 0) << device.out;
   const ToolRun sheet = Sheet("document", "tab 2\nselect 1202 Top Left\nok\n");
@@ -67,7 +67,7 @@ TEST_F(VelprintFinishing, AStapledJobLeavesThroughTheFinisherTray) {
 // preferences asks for three copies, holds them for proof and names the
 // user typed in the dialog.
 TEST_F(VelprintFinishing, CopiesAndASamplePrintSetOnTheBasicTabReachTheJob) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   const ToolRun sheet = Sheet("document", "click 1171\nkey a ctrl\ntype 1171 3\nkey tab\nselect 1140 Sample Print\n"
                                           "answer ok\nok\ntype 64981 bob\nok\nok\n");
   ASSERT_EQ(sheet.exit_code, 0) << sheet.out;
@@ -93,7 +93,7 @@ TEST_F(VelprintFinishing, CopiesAndASamplePrintSetOnTheBasicTabReachTheJob) {
 // preferences and OK: a job printed with the saved preferences shifts by the
 // template's 127 and substitutes from the bypass tray.
 TEST_F(VelprintFinishing, TabShiftChosenInItsDialogReachesTheJob) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   const ToolRun sheet = Sheet("document", "tab 7\nclick 25112\nselect 25080 Letter Template\nok\nok\n");
   ASSERT_EQ(sheet.exit_code, 0) << sheet.out;
   ASSERT_TRUE(Has(sheet.out, "sheet closed with OK")) << sheet.out;

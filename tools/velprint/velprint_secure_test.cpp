@@ -85,7 +85,7 @@ class VelprintSecure : public printed_job::FirstPrintedJob {
 // A passcode on the command line is refused before anything is printed,
 // and never shown; on every tool that takes changes.
 TEST_F(VelprintSecure, APasscodeIsNeverTakenFromTheCommandLine) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   for (const std::string& command :
        {"velprint print Corvus " + Document(1) + " JobType=SecurePrint SecurePrintPasscode=4711",
         std::string("velctl set Corvus SecurePrintPasscode=4711"),
@@ -102,7 +102,7 @@ TEST_F(VelprintSecure, APasscodeIsNeverTakenFromTheCommandLine) {
 // standard input) reach the job; the header holds the user, the hold
 // type and the passcode sealed in the device's PIN record.
 TEST_F(VelprintSecure, TheDocumentEventsCarryUserAndPasscode) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   const std::vector<std::string> secure = {"@PJL SET HOLD=STORE", "@PJL SET HOLDTYPE=PRIVATE", "PIN 4711",
                                            "@PJL SET USERNAME=\"bob\""};
   const struct {
@@ -144,7 +144,7 @@ void ExpectRefused(const ToolRun& run, const Refusal& c, size_t jobs) {
 }
 
 TEST_F(VelprintSecure, WithoutItsPasscodeASecureJobFails) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   const Refusal cases[] = {
       {"no passcode given", "JobType=SecurePrint SecurePrintUserID=bob", "a secure-print job needs its passcode"},
       {"no user ID", "JobType=SecurePrint --passcode-file " + PasscodeFile("4711"), "needs a user ID"},
@@ -178,7 +178,7 @@ class VelprintShortPasscode : public VelprintSecure {
 };
 
 TEST_F(VelprintShortPasscode, TheUserChoosesANormalJobOrNone) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   const ToolRun ok = PrintAnswering("ok");
   ASSERT_EQ(ok.exit_code, 0) << ok.out;
   EXPECT_NE(Journal().find("Print the job as a normal job instead?"), std::string::npos) << Journal();
@@ -243,7 +243,7 @@ class VelprintJobOwner : public VelprintSecure {
 };
 
 TEST_F(VelprintJobOwner, TheLibraryGivesTheHostString) {
-  Install(true, {}, true, "", {Bin() + "libveldh.so"});
+  InstallWholeDriver();
   EXPECT_TRUE(HasHostString());
 }
 
@@ -299,7 +299,7 @@ TEST_F(VelprintCredentialTool, TheToolsOwnerAndAccountReachTheHeader) {
 }
 
 TEST_F(VelprintCredentialTool, TheToolsCancelStopsTheJob) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   RegisterTool();
   const ToolRun run = PrintWithTool("cancel\n");
   EXPECT_NE(run.exit_code, 0) << run.out;
@@ -362,7 +362,7 @@ TEST_F(VelprintUserDetails, TheDialogsEntriesReachTheHeader) {
 // The next job's dialog starts from the entries of the last one, or from
 // the defaults where the key set says "DisplayPreviousAccountSettings" "False".
 TEST_F(VelprintUserDetails, TheNextJobStartsFromTheLastEntriesOrTheDefaults) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   ASSERT_EQ(PrintAsking("type 2261 ann\nok\n").exit_code, 0);
   for (const char* previous : {"True", "False"}) {
     SCOPED_TRACE(previous);
@@ -378,7 +378,7 @@ TEST_F(VelprintUserDetails, TheNextJobStartsFromTheLastEntriesOrTheDefaults) {
 // A billing password below the model's minimum keeps the dialog with the
 // minimum named; giving up there prints nothing.
 TEST_F(VelprintUserDetails, ABillingPasswordBelowTheMinimumIsRefused) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   const ToolRun run = PrintAsking("type 2264 B7\ntype 2265 abc\nkey tab\nanswer ok\nok\nsnap short\nanswer ok\ncancel\n",
                                   "MinDigitPasscode=4");
   EXPECT_NE(run.exit_code, 0) << run.out;
@@ -391,7 +391,7 @@ TEST_F(VelprintUserDetails, ABillingPasswordBelowTheMinimumIsRefused) {
 }
 
 TEST_F(VelprintUserDetails, CancelStopsTheJob) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   const ToolRun run = PrintAsking("type 2261 ann\nanswer ok\ncancel\n");
   EXPECT_NE(run.exit_code, 0) << run.out;
   EXPECT_NE(run.out.find("error 63"), std::string::npos) << run.out;

@@ -65,7 +65,7 @@ class PrintedMarks : public FirstPrintedJob {
   // The one page of a job that names no marks itself, printed after the
   // script worked on the printing preferences (an empty page on failure).
   PageInk PageAfterSheet(const std::string& script) {
-    Install(true, {}, true);
+    InstallWholeDriver();
     const ToolRun sheet = Sheet("document", script);
     EXPECT_EQ(sheet.exit_code, 0) << sheet.out;
     std::string out;
@@ -159,7 +159,7 @@ void ExpectItems(const PageInk& page) {
 }
 
 TEST_F(PrintedMarks, TheWatermarkLiesWhereItsPlacementSays) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   std::string out;
   const DWORD job = Print(Squares(2), kWatermark, &out);
   ASSERT_NE(job, 0u) << out;
@@ -189,7 +189,7 @@ TEST_F(PrintedMarks, TheItemChosenInTheHeaderDialogPrintsAtItsPlace) {
 }
 
 TEST_F(PrintedMarks, NoWatermarkNoInkButThePagesOwn) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   std::string out;
   const DWORD job = Print(Squares(1), "OutputColor=Color", &out);
   ASSERT_NE(job, 0u) << out;
@@ -201,7 +201,7 @@ TEST_F(PrintedMarks, NoWatermarkNoInkButThePagesOwn) {
 }
 
 TEST_F(PrintedMarks, HeaderAndFooterItemsOnEveryPage) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   std::string out;
   const DWORD job = Print(Squares(2), std::string(kWatermark) + kItems, &out);
   ASSERT_NE(job, 0u) << out;
@@ -215,7 +215,7 @@ TEST_F(PrintedMarks, HeaderAndFooterItemsOnEveryPage) {
 }
 
 TEST_F(PrintedMarks, PclXlPagesCarryTheWatermarkAndTheItems) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   std::string out;
   const DWORD job = Print(Squares(2), std::string("PDLKind=PCL ") + kWatermark + kItems, &out);
   ASSERT_NE(job, 0u) << out;
@@ -279,7 +279,7 @@ class PrintedBitmapMarks : public PrintedMarks {
 // A picture chosen in the watermark edit dialog prints on the next job,
 // pixel for pixel, at its size (100 %).
 TEST_F(PrintedBitmapMarks, ThePictureChosenInTheDialogPrints) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   WriteBitmap();
   const ToolRun sheet = Sheet("document", "tab 3\nmenu 1671 New\nkey a ctrl\ntype 41002 Logo\nselect 41006 Picture\n"
                                           "file C:\\wm.bmp\nclick 41011\nok\nok\n");
@@ -299,7 +299,7 @@ TEST_F(PrintedBitmapMarks, ThePictureChosenInTheDialogPrints) {
 // The bitmap prints in both languages where the placement puts it (centred,
 // 400 %), pixel for pixel; without the watermark those pixels stay white.
 TEST_F(PrintedBitmapMarks, TheBitmapPrintsInBothLanguagesWhereItLies) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   WriteBitmap();
   ToolRun added = AddWatermark("Logo", "wm.bmp");
   ASSERT_EQ(added.exit_code, 0) << added.out;
@@ -341,7 +341,7 @@ TEST_F(PrintedBitmapMarks, TheBitmapPrintsInBothLanguagesWhereItLies) {
 // 16-bit bit fields, its RLE8, rows turned top-down) are taken when the
 // watermark is added and print in both languages, pixel for pixel.
 TEST_F(PrintedBitmapMarks, OtherBitmapFormsAreAddedAndPrint) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   WriteBitmap();
   WriteBitmap("wm565.bmp", 206, 162);  // levels 5 and 6 bits keep exactly
   const auto c = root() / "c";
@@ -411,7 +411,7 @@ TEST_F(PrintedBitmapMarks, OtherBitmapFormsAreAddedAndPrint) {
 // A file the pages could not draw is refused when the watermark is added,
 // with the reason; nothing is stored.
 TEST_F(PrintedBitmapMarks, AnUnreadableBitmapIsRefusedWhenAdded) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   WriteBitmap();
   const auto c = root() / "c";
   std::ifstream in(c / "wm.bmp", std::ios::binary);
@@ -454,7 +454,7 @@ TEST_F(PrintedBitmapMarks, AnUnreadableBitmapIsRefusedWhenAdded) {
 // tiles: the page's watermark is refused as an unreadable watermark setting
 // is (the page step fails), said in a debugger text, in moments.
 TEST_F(PrintedBitmapMarks, ARepeatedDotIsRefused) {
-  Install(true, {}, true);
+  InstallWholeDriver();
   const ToolRun made = RunTool("/usr/bin/python3 -c " +
                                ShellQuoted("import sys\nfrom PIL import Image\nImage.new('RGB', (1, 1)).save(sys.argv[1])\n") +
                                " " + ShellQuoted(root() / "c" / "dot.bmp"));
