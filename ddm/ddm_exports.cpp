@@ -3,10 +3,10 @@
 // any other handle but null is a DM-access session.
 #include "ddm_api.h"
 #include "ansi_text.h"
-#include "dma_calls.h"
-#include "dma_session.h"
-#include "escape_calls.h"
-#include "escape_session.h"
+#include "dma/dma_calls.h"
+#include "dma/dma_session.h"
+#include "escapes/escape_calls.h"
+#include "escapes/escape_session.h"
 #include "postscript_check.h"
 
 using Qvps::ddm::DmaSession;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ddm_results.h"
-#include "dma_record.h"
+#include "dma/dma_record.h"
 #include "spooler_query.h"
 #include "velwin/devcaps.h"
 #include "velwin/spooler.h"

@@ -12,7 +12,7 @@
 
 #include "ddm_api.h"
 #include "ddm_results.h"
-#include "escape_record.h"
+#include "escapes/escape_record.h"
 #include "testing/ddm_printer.h"
 #include "velwin/devmode.h"
 #include "velwin/gdi.h"

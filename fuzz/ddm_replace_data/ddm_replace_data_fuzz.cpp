@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "ddm/server/ddm_request.h"
-#include "escape_record.h"
-#include "escape_session.h"
+#include "escapes/escape_record.h"
+#include "escapes/escape_session.h"
 
 namespace {
 

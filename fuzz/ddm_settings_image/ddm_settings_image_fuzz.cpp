@@ -12,8 +12,8 @@
 #include <cstring>
 #include <vector>
 
-#include "dma_calls.h"
-#include "dma_session.h"
+#include "dma/dma_calls.h"
+#include "dma/dma_session.h"
 #include "testing/dma/dma_standin.h"
 #include "velwin/devmode.h"
 

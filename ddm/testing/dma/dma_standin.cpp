@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "dma_record.h"
+#include "dma/dma_record.h"
 #include "velwin/crt.h"
 #include "velwin/export.h"
 

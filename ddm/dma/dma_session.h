@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ddm_results.h"
-#include "dma_module.h"
-#include "dma_record.h"
+#include "dma/dma_module.h"
+#include "dma/dma_record.h"
 #include "velwin/win_types.h"
 
 namespace Qvps::ddm {

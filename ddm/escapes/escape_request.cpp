@@ -1,4 +1,4 @@
-#include "escape_request.h"
+#include "escapes/escape_request.h"
 
 #include <cstring>
 #include <new>

@@ -1,4 +1,4 @@
-#include "escape_calls.h"
+#include "escapes/escape_calls.h"
 
 #include <cstring>
 #include <new>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "devmode_convert.h"
-#include "escape_request.h"
+#include "escapes/escape_request.h"
 
 namespace Qvps::ddm::escape {
 namespace {

@@ -2,8 +2,8 @@
 // settings block and the record, without a round trip to the driver.
 #include <cstring>
 
-#include "escape_request.h"
-#include "escape_session.h"
+#include "escapes/escape_request.h"
+#include "escapes/escape_session.h"
 #include "settings_block.h"
 
 namespace Qvps::ddm {

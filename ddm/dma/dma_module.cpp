@@ -1,4 +1,4 @@
-#include "dma_module.h"
+#include "dma/dma_module.h"
 
 #include <algorithm>
 #include <cctype>

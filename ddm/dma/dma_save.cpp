@@ -6,8 +6,8 @@
 
 #include "ansi_text.h"
 #include "ddm_results.h"
-#include "dma_session.h"
-#include "dma_store.h"
+#include "dma/dma_session.h"
+#include "dma/dma_store.h"
 #include "velwin/module.h"
 #include "velwin/spooler.h"
 

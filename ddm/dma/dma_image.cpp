@@ -3,7 +3,7 @@
 #include <cstring>
 #include <optional>
 
-#include "dma_calls.h"
+#include "dma/dma_calls.h"
 
 namespace Qvps::ddm::dma {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dma_record.h"
+#include "dma/dma_record.h"
 #include "velwin/registry.h"
 #include "velwin/win_types.h"
 

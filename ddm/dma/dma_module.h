@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dma_record.h"
+#include "dma/dma_record.h"
 #include "velwin/win_types.h"
 
 namespace Qvps::ddm {

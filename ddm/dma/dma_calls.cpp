@@ -1,12 +1,12 @@
-#include "dma_calls.h"
+#include "dma/dma_calls.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "ansi_text.h"
 #include "devmode_convert.h"
-#include "dma_store.h"
-#include "escape_request.h"
+#include "dma/dma_store.h"
+#include "escapes/escape_request.h"
 #include "velwin/devmode.h"
 #include "velwin/files.h"
 

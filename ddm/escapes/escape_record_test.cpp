@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "escape_record.h"
+#include "escapes/escape_record.h"
 
 namespace Qvps::ddm {
 namespace {

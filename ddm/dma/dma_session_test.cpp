@@ -12,8 +12,8 @@
 
 #include "ddm_api.h"
 #include "ddm_results.h"
-#include "dma_record.h"
-#include "dma_store.h"
+#include "dma/dma_record.h"
+#include "dma/dma_store.h"
 #include "testing/dma_printer.h"
 #include "velwin/last_error.h"
 #include "velwin/msgbox.h"

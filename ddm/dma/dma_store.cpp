@@ -1,4 +1,4 @@
-#include "dma_store.h"
+#include "dma/dma_store.h"
 
 #include <cstdio>
 

@@ -6,9 +6,9 @@
 
 #include "velwin/module.h"
 
-#include "dma_module.h"
-#include "dma_record.h"
-#include "dma_store.h"
+#include "dma/dma_module.h"
+#include "dma/dma_record.h"
+#include "dma/dma_store.h"
 
 namespace Qvps::ddm {
 namespace {

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "escape_record.h"
+#include "escapes/escape_record.h"
 #include "velwin/win_types.h"
 
 namespace Qvps::ddm {

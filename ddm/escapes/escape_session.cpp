@@ -1,4 +1,4 @@
-#include "escape_session.h"
+#include "escapes/escape_session.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "ddm/server/ddm_channel.h"
-#include "escape_request.h"
+#include "escapes/escape_request.h"
 #include "settings_block.h"
 #include "velwin/gdi.h"
 #include "velwin/handle.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The exports on a DM-access session: the module's entry points, the
 // session's own copies of the DEVMODE, blocks and lists.
-#include "dma_session.h"
+#include "dma/dma_session.h"
 
 namespace Qvps::ddm::dma {
 

@@ -1,4 +1,4 @@
-#include "dma_session.h"
+#include "dma/dma_session.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,8 +6,8 @@
 #include <new>
 
 #include "ansi_text.h"
-#include "dma_store.h"
-#include "escape_record.h"
+#include "dma/dma_store.h"
+#include "escapes/escape_record.h"
 #include "spooler_query.h"
 #include "velwin/debug.h"
 #include "velwin/files.h"

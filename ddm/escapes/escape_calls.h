@@ -1,6 +1,6 @@
 #pragma once
 // The exports of an escape session that become requests to the driver.
-#include "escape_session.h"
+#include "escapes/escape_session.h"
 
 namespace Qvps::ddm::escape {
 
