@@ -1,4 +1,4 @@
-#include "capabilities_command.h"
+#include "commands/capabilities_command.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "settings_commands.h"
+#include "commands/settings_commands.h"
 
 #include <cstdio>
 #include <map>

@@ -1,4 +1,4 @@
-#include "favorite_commands.h"
+#include "commands/favorite_commands.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -14,7 +14,7 @@
 #include "favorite_import_check.h"
 #include "favorite_ini_file.h"
 #include "printer_session.h"
-#include "settings_commands.h"
+#include "commands/settings_commands.h"
 #include "user_changes.h"
 #include "velwin/ini.h"
 #include "velwin/last_error.h"

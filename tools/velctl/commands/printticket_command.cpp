@@ -1,4 +1,4 @@
-#include "printticket_command.h"
+#include "commands/printticket_command.h"
 
 #include <cstdio>
 #include <fstream>

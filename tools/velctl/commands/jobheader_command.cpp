@@ -1,4 +1,4 @@
-#include "jobheader_command.h"
+#include "commands/jobheader_command.h"
 
 #include <iconv.h>
 #include <langinfo.h>

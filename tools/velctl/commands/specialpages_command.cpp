@@ -1,4 +1,4 @@
-#include "specialpages_command.h"
+#include "commands/specialpages_command.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "cli/text_fields.h"
 #include "page_ranges.h"
 #include "printer_session.h"
-#include "settings_commands.h"
+#include "commands/settings_commands.h"
 #include "sp_constraint_mgr.h"
 #include "sp_constraint_rules.h"
 #include "sp_dialog_steps.h"

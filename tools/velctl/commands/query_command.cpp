@@ -1,4 +1,4 @@
-#include "query_command.h"
+#include "commands/query_command.h"
 
 #include <cstdio>
 #include <optional>
@@ -11,7 +11,7 @@
 #include "printer_session.h"
 #include "velwin/message.h"
 #include "velwin/win_time.h"
-#include "settings_commands.h"
+#include "commands/settings_commands.h"
 #include "velwin/spooler.h"
 
 #include "velwin/utf.h"

@@ -1,4 +1,4 @@
-#include "rendersettings_command.h"
+#include "commands/rendersettings_command.h"
 
 #include <cstdio>
 #include <set>

@@ -1,11 +1,11 @@
-#include "jobticket_command.h"
+#include "commands/jobticket_command.h"
 
 #include <cstdio>
 #include <string>
 
 #include "jobticket/jtkf_maker.h"
 #include "printer_session.h"
-#include "settings_commands.h"
+#include "commands/settings_commands.h"
 
 namespace velctl {
 

@@ -1,4 +1,4 @@
-#include "ddm_command.h"
+#include "commands/ddm_command.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "watermark_commands.h"
+#include "commands/watermark_commands.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "cli/png_file.h"
 #include "cli/text_fields.h"
 #include "printer_session.h"
-#include "settings_commands.h"
+#include "commands/settings_commands.h"
 #include "user_changes.h"
 #include "velwin/mul_div.h"
 #include "velwin/utf.h"

@@ -1,4 +1,4 @@
-#include "devicedata_command.h"
+#include "commands/devicedata_command.h"
 
 #include <cstdio>
 #include <string>
