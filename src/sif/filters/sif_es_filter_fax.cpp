@@ -1,6 +1,6 @@
 // The fax filter: each band's lines placed centred on the fax paper's line
 // and 8 mm of lines cut from every band, split between top and bottom.
-#include "sif_es_filter_fax.h"
+#include "sif/filters/sif_es_filter_fax.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "EdgeSink/src/es_internal.h"
 #include "EdgeSink/src/es_stage_forward.h"
 #include "Imager/sif_device.h"
-#include "sif_es_filter_stage.h"
+#include "sif/filters/sif_es_filter_stage.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The fax filter against an independent placement of a grey picture on the
 // fax line: centred (or cut to the line), the margins taking the colour of
 // an edge fill run and 0 beside an edge copy run, and 8 mm of lines cut.
-#include "sif_es_filter_fax.h"
+#include "sif/filters/sif_es_filter_fax.h"
 
 #include <tuple>
 

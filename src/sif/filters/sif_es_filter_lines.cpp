@@ -1,5 +1,5 @@
 // Shared checks of the device filters.
-#include "sif_es_filter_lines.h"
+#include "sif/filters/sif_es_filter_lines.h"
 
 #include "EdgeSink/src/es_internal.h"
 

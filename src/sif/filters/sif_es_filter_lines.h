@@ -11,7 +11,7 @@
 #include "EdgeSink/src/es_internal.h"
 #include "EdgeSink/es_types.h"
 #include "EdgeSink/src/es_stage_forward.h"
-#include "sif_es_filter_stage.h"
+#include "sif/filters/sif_es_filter_stage.h"
 
 // True when the line has at most `width` runs and every run lies within
 // 0 .. width - 1 with its start not past its end. Lines that fail it are

@@ -1,6 +1,6 @@
 // The device filters' shared head: page choice, teardown and the line
 // handler of filters that pass a line on unchanged.
-#include "sif_es_filter_stage.h"
+#include "sif/filters/sif_es_filter_stage.h"
 
 #include "EdgeSink/src/es_internal.h"
 

@@ -1,14 +1,14 @@
 // The trim filter: a band wider than the target keeps its middle; half of
 // the excess goes on the left, the rest on the right. Lines are edited in
 // place and passed on.
-#include "sif_es_filter_trim.h"
+#include "sif/filters/sif_es_filter_trim.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "EdgeSink/src/es_internal.h"
 #include "EdgeSink/src/es_stage_forward.h"
-#include "sif_es_filter_stage.h"
+#include "sif/filters/sif_es_filter_stage.h"
 
 namespace {
 

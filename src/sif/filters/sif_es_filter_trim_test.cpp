@@ -1,7 +1,7 @@
 // The trim filter against an independent crop of a grey picture: the band
 // keeps columns h .. h + W - 1 (h half the excess, rounded down), nothing
 // of the right edge is lost and no run overlaps another.
-#include "sif_es_filter_trim.h"
+#include "sif/filters/sif_es_filter_trim.h"
 
 #include "sif/testing/sif_bilevel_testing.h"
 #include "sif/testing/sif_capture_stage.h"

@@ -11,11 +11,11 @@
 #include "sif_page_fields.h"
 #include "Imager/sif_streams.h"
 #include "sif/encoders/sif_es_jbig_encoder.h"
-#include "sif/filters/sif_es_filter_digital.h"
-#include "sif/filters/sif_es_filter_edge_enhance.h"
+#include "sif/filters/tone/sif_es_filter_digital.h"
+#include "sif/filters/window/sif_es_filter_edge_enhance.h"
 #include "sif/filters/sif_es_filter_fax.h"
-#include "sif/filters/sif_es_filter_halftone.h"
-#include "sif/filters/sif_es_filter_trc.h"
+#include "sif/filters/tone/sif_es_filter_halftone.h"
+#include "sif/filters/tone/sif_es_filter_trc.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // filtered along the line with a seven-tap symmetric kernel of 12-bit
 // fixed-point coefficients; pixels of image runs (object class 2) take the
 // second kernel set. The result leaves as copy runs over the input's runs.
-#include "sif_es_filter_digital.h"
+#include "sif/filters/tone/sif_es_filter_digital.h"
 
 #include <cstring>
 
 #include "EdgeSink/src/es_internal.h"
 #include "Imager/sif_device.h"
-#include "sif_es_filter_lines.h"
+#include "sif/filters/sif_es_filter_lines.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "sif_es_filter_edge_enhance.h"
+#include "sif/filters/window/sif_es_filter_edge_enhance.h"
 
-#include "sif_es_filter_testing.h"
+#include "sif/filters/sif_es_filter_testing.h"
 
 namespace filter_test {
 namespace {

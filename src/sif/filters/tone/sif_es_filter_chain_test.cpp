@@ -3,9 +3,9 @@
 // installed over the chain; and the halftone as the first-generation
 // filter 0x1000.
 #include "EdgeSink/src/es_stage_forward.h"
-#include "sif_es_filter_halftone.h"
-#include "sif_es_filter_testing.h"
-#include "sif_es_filter_trc.h"
+#include "sif/filters/tone/sif_es_filter_halftone.h"
+#include "sif/filters/sif_es_filter_testing.h"
+#include "sif/filters/tone/sif_es_filter_trc.h"
 #include "sif/hooks/sif_es_hooks.h"
 #include "sif/hooks/sif_es2_hooks.h"
 

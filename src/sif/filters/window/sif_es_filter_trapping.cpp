@@ -7,13 +7,13 @@
 // a dark pixel with little colour gets fixed colour values. Lines leave
 // half a window late; the band's last lines leave at its end, with blank
 // lines below them. Pages of any other kind pass unchanged.
-#include "sif_es_filter_trapping.h"
+#include "sif/filters/window/sif_es_filter_trapping.h"
 
 #include <cstring>
 
 #include "EdgeSink/src/es_internal.h"
 #include "Imager/sif_device.h"
-#include "sif_es_filter_lines.h"
+#include "sif/filters/sif_es_filter_lines.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "sif_es_filter_digital.h"
-#include "sif_es_filter_edge_enhance.h"
-#include "sif_es_filter_halftone.h"
-#include "sif_es_filter_testing.h"
-#include "sif_es_filter_trapping.h"
-#include "sif_es_filter_trc.h"
+#include "sif/filters/tone/sif_es_filter_digital.h"
+#include "sif/filters/window/sif_es_filter_edge_enhance.h"
+#include "sif/filters/tone/sif_es_filter_halftone.h"
+#include "sif/filters/sif_es_filter_testing.h"
+#include "sif/filters/window/sif_es_filter_trapping.h"
+#include "sif/filters/tone/sif_es_filter_trc.h"
 
 namespace filter_test {
 namespace {

@@ -6,14 +6,14 @@
 // Each run's samples are taken from the line at the run's own pixels, and
 // pixels no run covers count as 0, so a line whose runs leave gaps keeps
 // every bit at its pixel.
-#include "sif_es_filter_halftone.h"
+#include "sif/filters/tone/sif_es_filter_halftone.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "EdgeSink/src/es_internal.h"
 #include "Imager/sif_device.h"
-#include "sif_es_filter_lines.h"
+#include "sif/filters/sif_es_filter_lines.h"
 
 namespace {
 

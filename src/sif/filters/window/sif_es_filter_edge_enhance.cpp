@@ -5,7 +5,7 @@
 // of one value over an even, lighter background takes the output table's
 // value for its level; on colour pages the pixels of a run from the first
 // changed one on are then held under a limit of their component sum.
-#include "sif_es_filter_edge_enhance.h"
+#include "sif/filters/window/sif_es_filter_edge_enhance.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,7 +13,7 @@
 
 #include "EdgeSink/src/es_internal.h"
 #include "Imager/sif_device.h"
-#include "sif_es_filter_lines.h"
+#include "sif/filters/sif_es_filter_lines.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "sif_es_filter_trc.h"
+#include "sif/filters/tone/sif_es_filter_trc.h"
 
-#include "sif_es_filter_testing.h"
+#include "sif/filters/sif_es_filter_testing.h"
 
 namespace filter_test {
 namespace {

@@ -1,12 +1,12 @@
 // The tone-curve filter: each line is copied into a line of the next stage
 // and every sample scaled by the set-up's percentage, rounded half up. The
 // percentage is held to 0 .. 100, so that a scaled sample stays a byte.
-#include "sif_es_filter_trc.h"
+#include "sif/filters/tone/sif_es_filter_trc.h"
 
 #include <algorithm>
 
 #include "EdgeSink/src/es_internal.h"
-#include "sif_es_filter_lines.h"
+#include "sif/filters/sif_es_filter_lines.h"
 
 namespace {
 
