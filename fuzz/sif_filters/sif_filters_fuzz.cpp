@@ -14,11 +14,11 @@
 #include "EdgeSink/src/es_internal.h"
 #include "EdgeSink2/es_stage2.h"
 #include "Imager/sif_device.h"
-#include "sif/filters/sif_es_filter_digital.h"
-#include "sif/filters/sif_es_filter_edge_enhance.h"
-#include "sif/filters/sif_es_filter_halftone.h"
-#include "sif/filters/sif_es_filter_trapping.h"
-#include "sif/filters/sif_es_filter_trc.h"
+#include "sif/filters/tone/sif_es_filter_digital.h"
+#include "sif/filters/window/sif_es_filter_edge_enhance.h"
+#include "sif/filters/tone/sif_es_filter_halftone.h"
+#include "sif/filters/window/sif_es_filter_trapping.h"
+#include "sif/filters/tone/sif_es_filter_trc.h"
 
 namespace {
 
