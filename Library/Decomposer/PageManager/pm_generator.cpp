@@ -1,8 +1,8 @@
 // The generator interface: every operation goes to the kind the generator
 // was made as; a null generator or another kind fails.
-#include "pm_dl_generator.h"
-#include "pm_types.h"
-#include "pm_vb_generator.h"
+#include "PageManager/dlist/pm_dl_generator.h"
+#include "PageManager/pm_types.h"
+#include "PageManager/vb/pm_vb_generator.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Node pool: fixed 16-byte nodes for the clip figures, cut from large chunks
 // and recycled through a free list; Reset keeps the first chunk so that a
 // page whose figures fit in it never allocates.
-#include "pm_types.h"
+#include "PageManager/pm_types.h"
 #include "Imager/src/memory/img_memory.h"
 
 static_assert(sizeof(PM_Node) == 16);

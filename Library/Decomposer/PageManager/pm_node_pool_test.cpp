@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "pm_types.h"
+#include "PageManager/pm_types.h"
 #include "Imager/src/memory/img_memory.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The page manager: the entry of page building. It owns the generator and
 // the clip manager and hands every call to one of them.
-#include "pm_clip_manager.h"
-#include "pm_report.h"
-#include "pm_types.h"
+#include "PageManager/clip/pm_clip_manager.h"
+#include "PageManager/pm_report.h"
+#include "PageManager/pm_types.h"
 #include "Imager/src/memory/img_memory.h"
 
 PM_PageManager* PM_PageManager_Create(IMG_MemoryContext* memory, void* renderer, void* edgeSinkSet,

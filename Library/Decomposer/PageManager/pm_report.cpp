@@ -1,4 +1,4 @@
-#include "pm_report.h"
+#include "PageManager/pm_report.h"
 
 #include <cstdio>
 

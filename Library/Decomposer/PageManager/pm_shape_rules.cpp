@@ -1,11 +1,11 @@
-#include "pm_shape_rules.h"
+#include "PageManager/pm_shape_rules.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 
-#include "pm_coverage.h"
+#include "PageManager/pm_coverage.h"
 
 namespace {
 

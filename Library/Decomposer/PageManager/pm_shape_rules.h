@@ -5,7 +5,7 @@
 // emitted; columns are clamped a little beyond the page.
 #include <cstdint>
 
-#include "pm_types.h"
+#include "PageManager/pm_types.h"
 
 struct PM_SpanEmitter {
   int32_t (*put)(void* context, int32_t row, int32_t first, int32_t last);

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "alla/testing/digest.h"
-#include "es2_codec_fixture.h"
+#include "EdgeSink2/Codec2/es2_codec_fixture.h"
 #include "EdgeSink2/testing/alla2_decoder.h"
 #include "EdgeSink2/testing/lrle2_decoder.h"
 

@@ -1,6 +1,6 @@
 // The strict run matcher shared by the ALLA2 match finder and the LRLE2
 // line walker.
-#include "es_run_match.h"
+#include "EdgeSink2/Codec2/es_run_match.h"
 
 #include <algorithm>
 #include <bit>

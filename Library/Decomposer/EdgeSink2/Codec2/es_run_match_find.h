@@ -3,7 +3,7 @@
 // text page a token costs one call from the encoder, not three.
 #include <algorithm>
 
-#include "es_run_match.h"
+#include "EdgeSink2/Codec2/es_run_match.h"
 
 namespace es_run_match_detail {
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "es_run_match_find.h"
+#include "EdgeSink2/Codec2/es_run_match_find.h"
 
 namespace {
 

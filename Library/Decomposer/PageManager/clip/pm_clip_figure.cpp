@@ -2,8 +2,8 @@
 // figure, by the state's combine mode.
 #include <algorithm>
 
-#include "pm_clip_manager.h"
-#include "pm_report.h"
+#include "PageManager/clip/pm_clip_manager.h"
+#include "PageManager/pm_report.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The clip manager's own operations: creation, pages, clip figures, the save
 // stack, moving the clip and asking what of a rectangle is visible.
-#include "pm_clip_manager.h"
+#include "PageManager/clip/pm_clip_manager.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "pm_report.h"
+#include "PageManager/pm_report.h"
 #include "Imager/src/memory/img_memory.h"
 
 namespace {

@@ -4,8 +4,8 @@
 // through on its way to the generator.
 #include <cstdint>
 
-#include "pm_report.h"
-#include "pm_types.h"
+#include "PageManager/pm_report.h"
+#include "PageManager/pm_types.h"
 
 enum PM_ClipFigureKind : int32_t {
   PM_FIGURE_NULL = 0,   // nothing visible

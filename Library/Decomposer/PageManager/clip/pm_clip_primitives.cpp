@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pm_clip_manager.h"
-#include "pm_coverage.h"
-#include "pm_report.h"
-#include "pm_shape_rules.h"
+#include "PageManager/clip/pm_clip_manager.h"
+#include "PageManager/pm_coverage.h"
+#include "PageManager/pm_report.h"
+#include "PageManager/pm_shape_rules.h"
 #include "Imager/src/memory/img_memory.h"
 
 namespace {

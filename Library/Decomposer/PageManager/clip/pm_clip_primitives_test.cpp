@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "pm_shape_rules.h"
-#include "testing/pm_fixture.h"
+#include "PageManager/pm_shape_rules.h"
+#include "PageManager/testing/pm_fixture.h"
 
 namespace {
 

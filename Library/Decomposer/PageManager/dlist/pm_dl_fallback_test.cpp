@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "pm_clip_manager.h"
-#include "pm_dl_generator.h"
+#include "PageManager/clip/pm_clip_manager.h"
+#include "PageManager/dlist/pm_dl_generator.h"
 #include "Renderer/rnd_renderer.h"
 #include "Imager/src/colour/cst_object.h"
 #include "Imager/src/memory/img_memory.h"

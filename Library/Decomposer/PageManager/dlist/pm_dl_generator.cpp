@@ -2,15 +2,15 @@
 // written to, the span writer with its codes and repeat counts, collect
 // mode for spans that go upward, and the box, hairline and trapezoid
 // objects.
-#include "pm_dl_generator.h"
+#include "PageManager/dlist/pm_dl_generator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "pm_dl_raster_manager.h"
-#include "pm_paint_rop.h"
-#include "pm_report.h"
+#include "PageManager/dlist/pm_dl_raster_manager.h"
+#include "PageManager/pm_paint_rop.h"
+#include "PageManager/pm_report.h"
 #include "Renderer/rnd_renderer.h"
 #include "Imager/src/memory/img_memory.h"
 

@@ -3,9 +3,9 @@
 // in 16 KiB chunks from the upper region of the display-list heap.
 #include <cstdint>
 
-#include "pm_dlist.h"
-#include "pm_report.h"
-#include "pm_types.h"
+#include "PageManager/dlist/pm_dlist.h"
+#include "PageManager/pm_report.h"
+#include "PageManager/pm_types.h"
 
 struct PM_DLRasterManager;
 

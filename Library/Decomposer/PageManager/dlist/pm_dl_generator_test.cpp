@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/pm_fixture.h"
+#include "PageManager/testing/pm_fixture.h"
 
 namespace {
 

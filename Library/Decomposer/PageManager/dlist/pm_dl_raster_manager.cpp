@@ -1,13 +1,13 @@
 // The display-list raster manager: pattern and image entries, the image temp
 // file, the per-band image budget, and saving the active raster across an
 // emptying of the list.
-#include "pm_dl_raster_manager.h"
+#include "PageManager/dlist/pm_dl_raster_manager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "pm_report.h"
+#include "PageManager/pm_report.h"
 #include "Imager/src/memory/img_memory.h"
 
 namespace {

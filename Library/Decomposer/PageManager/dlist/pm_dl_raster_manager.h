@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "pm_dlist.h"
-#include "pm_types.h"
+#include "PageManager/dlist/pm_dlist.h"
+#include "PageManager/pm_types.h"
 
 struct PM_DLBand {
   int32_t inUse;

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "pm_dl_raster_manager.h"
-#include "testing/pm_fixture.h"
+#include "PageManager/dlist/pm_dl_raster_manager.h"
+#include "PageManager/testing/pm_fixture.h"
 
 namespace {
 

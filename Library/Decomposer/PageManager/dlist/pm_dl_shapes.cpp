@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pm_coverage.h"
-#include "pm_dl_generator.h"
-#include "pm_dl_raster_manager.h"
-#include "pm_report.h"
-#include "pm_shape_rules.h"
+#include "PageManager/pm_coverage.h"
+#include "PageManager/dlist/pm_dl_generator.h"
+#include "PageManager/dlist/pm_dl_raster_manager.h"
+#include "PageManager/pm_report.h"
+#include "PageManager/pm_shape_rules.h"
 #include "Imager/src/memory/img_memory.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "pm_dl_dump.h"
+#include "PageManager/testing/pm_dl_dump.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PageManager/pm_dlist.h"
+#include "PageManager/dlist/pm_dlist.h"
 
 namespace pm_testing {
 

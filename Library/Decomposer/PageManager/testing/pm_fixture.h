@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "PageManager/pm_clip_manager.h"
-#include "pm_dl_dump.h"
-#include "PageManager/pm_dl_generator.h"
+#include "PageManager/clip/pm_clip_manager.h"
+#include "PageManager/testing/pm_dl_dump.h"
+#include "PageManager/dlist/pm_dl_generator.h"
 #include "PageManager/pm_types.h"
 #include "Imager/src/memory/img_memory.h"
 #include "velwin/testing/temp_root.h"

@@ -1,14 +1,14 @@
 // The band-buffer generator: every primitive is painted at once, as spans,
 // into a page buffer of three bytes a pixel.
-#include "pm_vb_generator.h"
+#include "PageManager/vb/pm_vb_generator.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "pm_coverage.h"
-#include "pm_paint_rop.h"
-#include "pm_report.h"
-#include "pm_shape_rules.h"
+#include "PageManager/pm_coverage.h"
+#include "PageManager/pm_paint_rop.h"
+#include "PageManager/pm_report.h"
+#include "PageManager/pm_shape_rules.h"
 #include "Imager/src/memory/img_memory.h"
 #include "Renderer/rnd_renderer.h"
 

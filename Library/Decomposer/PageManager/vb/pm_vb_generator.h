@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "pm_dlist.h"
-#include "pm_types.h"
+#include "PageManager/dlist/pm_dlist.h"
+#include "PageManager/pm_types.h"
 
 // Kinds: 0 mask with foreground, 1 mask with foreground and background,
 // 2 colour tile (three-byte cells).

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "pm_vb_generator.h"
-#include "testing/pm_fixture.h"
+#include "PageManager/vb/pm_vb_generator.h"
+#include "PageManager/testing/pm_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "pm_vb_generator.h"
+#include "PageManager/vb/pm_vb_generator.h"
 #include "Renderer/rnd_renderer.h"
 
 namespace {

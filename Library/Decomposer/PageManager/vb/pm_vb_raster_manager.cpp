@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "pm_report.h"
-#include "pm_vb_generator.h"
+#include "PageManager/pm_report.h"
+#include "PageManager/vb/pm_vb_generator.h"
 #include "Imager/src/memory/img_memory.h"
 
 namespace {

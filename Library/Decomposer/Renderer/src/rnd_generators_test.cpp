@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "PageManager/pm_types.h"
-#include "PageManager/pm_vb_generator.h"
+#include "PageManager/vb/pm_vb_generator.h"
 #include "rnd_test_page.h"
 #include "Imager/src/colour/cst_object.h"
 

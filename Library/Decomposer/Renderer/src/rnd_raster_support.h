@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "PageManager/pm_dlist.h"
+#include "PageManager/dlist/pm_dlist.h"
 
 struct IMG_MemoryContext;
 struct RQ_ColorParam;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "EdgeSink/es_types.h"
-#include "PageManager/pm_dlist.h"
+#include "PageManager/dlist/pm_dlist.h"
 #include "Renderer/rnd_renderer.h"
 
 struct RND_SpanList;

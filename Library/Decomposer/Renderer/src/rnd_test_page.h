@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "EdgeSink/es_types.h"
-#include "PageManager/pm_dlist.h"
+#include "PageManager/dlist/pm_dlist.h"
 #include "rnd_distributor.h"
 #include "Renderer/rnd_renderer.h"
 #include "rnd_state.h"

@@ -10,7 +10,7 @@
 #include "Imager/Path/img_path.h"
 #include "Imager/Path/shapes/shapes.h"
 #include "EdgeSink/es_types.h"
-#include "PageManager/pm_dlist.h"
+#include "PageManager/dlist/pm_dlist.h"
 #include "PageManager/pm_types.h"
 #include "Renderer/rnd_renderer.h"
 #include "Imager/rq_types.h"

@@ -2,8 +2,8 @@
 // The ALLA2 match finder: at the encoder's position, an image span, or the
 // longest run one of five predictors reproduces with the winner's place in
 // the encoder's move-to-front list, or no match (a literal).
-#include "es_alla2_huffman.h"
-#include "es_run_match.h"
+#include "EdgeSink2/Codec2/alla2/es_alla2_huffman.h"
+#include "EdgeSink2/Codec2/es_run_match.h"
 
 struct ES_ALLA2Match;
 

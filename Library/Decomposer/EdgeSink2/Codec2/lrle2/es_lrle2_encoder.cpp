@@ -3,9 +3,9 @@
 // groups neighbouring short symbols into pairs and patterns and hands them
 // to the op writer.
 #include "EdgeSink/src/es_internal.h"
-#include "es_lrle2_op_writer.h"
-#include "es_lrle2_walker.h"
-#include "es_run_match_find.h"
+#include "EdgeSink2/Codec2/lrle2/es_lrle2_op_writer.h"
+#include "EdgeSink2/Codec2/lrle2/es_lrle2_walker.h"
+#include "EdgeSink2/Codec2/es_run_match_find.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EdgeSink2/testing/alla2_decoder.h"
-#include "es2_codec_fixture.h"
+#include "EdgeSink2/Codec2/es2_codec_fixture.h"
 
 namespace {
 

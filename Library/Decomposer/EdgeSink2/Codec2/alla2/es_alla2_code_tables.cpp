@@ -1,7 +1,7 @@
 // The ALLA2 code tables. Table 6 follows one rule (a class prefix, a sign
 // bit and the distance from the class base) and is built from it at
 // compile time; the others are small enough to list.
-#include "es_alla2_code_tables.h"
+#include "EdgeSink2/Codec2/alla2/es_alla2_code_tables.h"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
 // What the three ALLA2 stream arrangements share: the object, the bit
 // writer, runs, literals, table switches and the end of an image.
-#include "es_alla2_huffman.h"
+#include "EdgeSink2/Codec2/alla2/es_alla2_huffman.h"
 
-#include "es_alla2_bit_writer.h"
+#include "EdgeSink2/Codec2/alla2/es_alla2_bit_writer.h"
 
 #include "EdgeSink/src/es_internal.h"
 #include "Imager/sif_streams.h"

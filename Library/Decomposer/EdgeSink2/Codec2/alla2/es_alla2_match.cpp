@@ -1,9 +1,9 @@
 // The ALLA2 match finder: the shared strict run matcher with the encoder's
 // move-to-front places deciding ties.
-#include "es_alla2_match.h"
+#include "EdgeSink2/Codec2/alla2/es_alla2_match.h"
 
 #include "EdgeSink/src/es_internal.h"
-#include "es_run_match_find.h"
+#include "EdgeSink2/Codec2/es_run_match_find.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The ALLA2 pixel-interleaved arrangement: one stream holds everything, a
 // literal's differences (and tag) right after its symbol.
-#include "es_alla2_huffman.h"
+#include "EdgeSink2/Codec2/alla2/es_alla2_huffman.h"
 #include "EdgeSink/src/es_internal.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // the line instead of in the coder behind a call a code. The bits are the
 // coder's PutRun, PutLiteral and PutRunLiteral; Finish hands the streams
 // back before the coder is called again.
-#include "es_alla2_bit_writer.h"
+#include "EdgeSink2/Codec2/alla2/es_alla2_bit_writer.h"
 
 template <int32_t Components>
 class ES_ALLA2SeparatedLine {

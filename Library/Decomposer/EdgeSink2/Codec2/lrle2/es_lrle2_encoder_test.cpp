@@ -2,8 +2,8 @@
 // with the test decoder, and the operation bytes the stream format gives.
 #include <gtest/gtest.h>
 
-#include "es2_codec_fixture.h"
-#include "es_lrle2_op_writer.h"
+#include "EdgeSink2/Codec2/es2_codec_fixture.h"
+#include "EdgeSink2/Codec2/lrle2/es_lrle2_op_writer.h"
 #include "EdgeSink2/testing/lrle2_decoder.h"
 
 namespace {

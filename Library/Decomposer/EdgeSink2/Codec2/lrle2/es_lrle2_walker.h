@@ -2,7 +2,7 @@
 // The LRLE2 line walker: image spans, and otherwise the longest run that
 // repeats the pixel to the left or copies one of four reference positions
 // (ties keep the earlier candidate).
-#include "es_run_match.h"
+#include "EdgeSink2/Codec2/es_run_match.h"
 
 struct ES_LRLE2Walker;
 

@@ -6,8 +6,8 @@
 // they differ in the streams each code goes to and in their report lines.
 #include <cstdint>
 
-#include "es_alla2_code_tables.h"
-#include "es_run_match.h"
+#include "EdgeSink2/Codec2/alla2/es_alla2_code_tables.h"
+#include "EdgeSink2/Codec2/es_run_match.h"
 #include "EdgeSink2/es_stage2.h"
 
 struct SIF_StreamSet;

@@ -1,7 +1,7 @@
 // The three LRLE2 op writers. They share the operation bytes and the
 // buffering; each differs in the streams that get the operation bytes and
 // each value byte, and in its report lines.
-#include "es_lrle2_op_writer.h"
+#include "EdgeSink2/Codec2/lrle2/es_lrle2_op_writer.h"
 
 #include "EdgeSink/src/es_internal.h"
 #include "Imager/sif_streams.h"

@@ -1,7 +1,7 @@
 // The ALLA2 plane-interleaved arrangement: a one-byte format uses one
 // stream; CMYK gives every plane a complete stream of its own, with the
 // same symbols, lengths and tags in each and its own differences.
-#include "es_alla2_huffman.h"
+#include "EdgeSink2/Codec2/alla2/es_alla2_huffman.h"
 #include "EdgeSink/src/es_internal.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "alla/testing/harness.h"
-#include "es2_codec_fixture.h"
+#include "EdgeSink2/Codec2/es2_codec_fixture.h"
 
 namespace {
 

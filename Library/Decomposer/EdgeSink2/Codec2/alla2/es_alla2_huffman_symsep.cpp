@@ -7,7 +7,7 @@
 // this, so it hands back each pixel's bytes rotated. That is harmless as
 // long as every component is coded alike, and pages already stored rely on
 // both sides as they are: change neither alone.
-#include "es_alla2_huffman.h"
+#include "EdgeSink2/Codec2/alla2/es_alla2_huffman.h"
 #include "EdgeSink/src/es_internal.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // and image spans scanned pixel by pixel, and hands the items to the
 // Huffman coder. A run stays pending until a different item comes, across
 // line ends; a per-line statistic switches between the two symbol tables.
-#include "es_alla2_huffman.h"
-#include "es_alla2_match.h"
-#include "es_alla2_separated_line.h"
-#include "es_run_match_find.h"
+#include "EdgeSink2/Codec2/alla2/es_alla2_huffman.h"
+#include "EdgeSink2/Codec2/alla2/es_alla2_match.h"
+#include "EdgeSink2/Codec2/alla2/es_alla2_separated_line.h"
+#include "EdgeSink2/Codec2/es_run_match_find.h"
 #include "EdgeSink/src/es_internal.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The LRLE2 line walker: the shared strict run matcher, ties to the
 // earlier candidate.
-#include "es_lrle2_walker.h"
+#include "EdgeSink2/Codec2/lrle2/es_lrle2_walker.h"
 
 #include "EdgeSink/src/es_internal.h"
-#include "es_run_match_find.h"
+#include "EdgeSink2/Codec2/es_run_match_find.h"
 
 namespace {
 

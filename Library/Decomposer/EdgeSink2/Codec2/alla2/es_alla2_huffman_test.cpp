@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "es2_codec_fixture.h"
-#include "es_alla2_huffman.h"
-#include "es_alla2_separated_line.h"
+#include "EdgeSink2/Codec2/es2_codec_fixture.h"
+#include "EdgeSink2/Codec2/alla2/es_alla2_huffman.h"
+#include "EdgeSink2/Codec2/alla2/es_alla2_separated_line.h"
 #include "EdgeSink2/testing/stream_bits.h"
 
 namespace {

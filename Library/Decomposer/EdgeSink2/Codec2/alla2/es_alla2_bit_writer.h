@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "es_alla2_huffman.h"
+#include "EdgeSink2/Codec2/alla2/es_alla2_huffman.h"
 
 // Codes one after another in one stream, as one write (at most 56 bits).
 struct ES_ALLA2Bits {
