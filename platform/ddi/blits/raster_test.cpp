@@ -6,7 +6,7 @@
 #include "ddi/owned_surface.h"
 #include "ddi/blits/raster.h"
 // The renderer tests' bit-by-bit truth tables serve as the oracle here.
-#include "../../../Library/Decomposer/Renderer/src/rnd_rop_reference.h"
+#include "../../../Library/Decomposer/Renderer/src/rop/rnd_rop_reference.h"
 
 namespace {
 

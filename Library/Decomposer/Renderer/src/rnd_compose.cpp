@@ -1,11 +1,11 @@
-#include "rnd_compose.h"
+#include "Renderer/src/rnd_compose.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "rnd_distributor.h"
-#include "rnd_raster_support.h"
-#include "rnd_span_list.h"
+#include "Renderer/src/rnd_distributor.h"
+#include "Renderer/src/rnd_raster_support.h"
+#include "Renderer/src/spans/rnd_span_list.h"
 #include "Imager/src/colour/cst_convert.h"
 #include "Imager/src/memory/img_memory.h"
 

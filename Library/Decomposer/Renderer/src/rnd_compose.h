@@ -1,7 +1,7 @@
 #pragma once
 // Line composition of a render pass: the active list, the objects' spans,
 // run and pixel composition, and the conversion of lines to the output.
-#include "rnd_state.h"
+#include "Renderer/src/rnd_state.h"
 
 // The line loop: every line from the distributor, composed, handed back.
 // ropPath: render modes 2 and 3. converter: none in modes 0 and 2.

@@ -1,4 +1,4 @@
-#include "rnd_distributor.h"
+#include "Renderer/src/rnd_distributor.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "rnd_compose.h"
-#include "rnd_distributor.h"
-#include "rnd_raster_support.h"
-#include "rnd_span_list.h"
-#include "rnd_state.h"
+#include "Renderer/src/rnd_compose.h"
+#include "Renderer/src/rnd_distributor.h"
+#include "Renderer/src/rnd_raster_support.h"
+#include "Renderer/src/spans/rnd_span_list.h"
+#include "Renderer/src/rnd_state.h"
 #include "Imager/src/colour/cst_convert.h"
 #include "Imager/src/memory/img_memory.h"
 

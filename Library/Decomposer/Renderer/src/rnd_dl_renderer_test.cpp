@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "rnd_test_page.h"
+#include "Renderer/src/rnd_test_page.h"
 #include "Imager/src/colour/cst_object.h"
 
 namespace {

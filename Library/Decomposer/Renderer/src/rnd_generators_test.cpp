@@ -10,7 +10,7 @@
 
 #include "PageManager/pm_types.h"
 #include "PageManager/vb/pm_vb_generator.h"
-#include "rnd_test_page.h"
+#include "Renderer/src/rnd_test_page.h"
 #include "Imager/src/colour/cst_object.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "rnd_raster_support.h"
+#include "Renderer/src/rnd_raster_support.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "rnd_state.h"
+#include "Renderer/src/rnd_state.h"
 #include "Imager/src/colour/cst_convert.h"
 #include "Imager/src/memory/img_memory.h"
 

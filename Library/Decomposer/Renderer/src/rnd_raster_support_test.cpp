@@ -1,4 +1,4 @@
-#include "rnd_raster_support.h"
+#include "Renderer/src/rnd_raster_support.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "rnd_test_memory.h"
+#include "Renderer/src/rnd_test_memory.h"
 #include "Imager/src/colour/cst_object.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The tag line: 2 bits a pixel, 16 pixels a word, pixel 0 in bits 31..30.
-#include "rnd_state.h"
+#include "Renderer/src/rnd_state.h"
 
 namespace {
 

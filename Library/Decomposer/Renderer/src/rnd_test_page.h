@@ -11,10 +11,10 @@
 
 #include "EdgeSink/es_types.h"
 #include "PageManager/dlist/pm_dlist.h"
-#include "rnd_distributor.h"
+#include "Renderer/src/rnd_distributor.h"
 #include "Renderer/rnd_renderer.h"
-#include "rnd_state.h"
-#include "rnd_test_memory.h"
+#include "Renderer/src/rnd_state.h"
+#include "Renderer/src/rnd_test_memory.h"
 
 namespace rnd_test {
 

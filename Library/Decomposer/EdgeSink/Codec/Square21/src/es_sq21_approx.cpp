@@ -4,7 +4,7 @@
 // errors of such replacements into a pixel that stays a literal.
 #include <cstdlib>
 
-#include "es_sq21_run_line.h"
+#include "EdgeSink/Codec/Square21/src/runs/es_sq21_run_line.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "EdgeSink/Codec/Square21/testing/es_sq21_harness.h"
 #include "alla/testing/digest.h"
 #include "alla/testing/pages.h"
-#include "es_sq21_line_coder.h"
+#include "EdgeSink/Codec/Square21/src/lines/es_sq21_line_coder.h"
 
 namespace {
 

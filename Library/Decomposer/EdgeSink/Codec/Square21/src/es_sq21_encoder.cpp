@@ -1,6 +1,6 @@
 // The SQ21 encoder stage: creation, the operation table, the page's modes
 // and levels, the budgets and the fallback that codes a stored page again.
-#include "es_sq21_encoder.h"
+#include "EdgeSink/Codec/Square21/src/es_sq21_encoder.h"
 
 #include <algorithm>
 #include <climits>

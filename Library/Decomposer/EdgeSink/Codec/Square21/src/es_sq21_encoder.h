@@ -4,8 +4,8 @@
 // to eight quality levels; a page over its budget is read back through the
 // ALLA decoder and coded again at the next level or mode.
 #include "EdgeSink/src/es_internal.h"
-#include "es_sq21_line_window.h"
-#include "es_sq21_run_line.h"
+#include "EdgeSink/Codec/Square21/src/lines/es_sq21_line_window.h"
+#include "EdgeSink/Codec/Square21/src/runs/es_sq21_run_line.h"
 
 struct SIF_DeviceContext;
 

@@ -1,7 +1,7 @@
 // The SQ21 encoder: pages coded in each mode and read back by the ALLA
 // decoder, the budgets that move a page through levels and modes, the
 // configurations refused, and the page header of the formatters around it.
-#include "es_sq21_encoder.h"
+#include "EdgeSink/Codec/Square21/src/es_sq21_encoder.h"
 
 #include <algorithm>
 #include <memory>

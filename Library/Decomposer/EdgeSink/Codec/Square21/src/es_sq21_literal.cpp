@@ -1,7 +1,7 @@
 // The literal coders of the run-line encoders: the literal code of the
 // current row, then the differences of the listed bytes to the left
 // neighbour and, where the variant carries one, the tag value.
-#include "es_sq21_run_line.h"
+#include "EdgeSink/Codec/Square21/src/runs/es_sq21_run_line.h"
 
 namespace {
 

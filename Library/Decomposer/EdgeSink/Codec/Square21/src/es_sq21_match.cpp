@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "es_sq21_run_line.h"
+#include "EdgeSink/Codec/Square21/src/runs/es_sq21_run_line.h"
 
 namespace {
 

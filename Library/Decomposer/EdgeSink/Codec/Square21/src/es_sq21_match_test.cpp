@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "es_sq21_run_line.h"
+#include "EdgeSink/Codec/Square21/src/runs/es_sq21_run_line.h"
 
 namespace {
 

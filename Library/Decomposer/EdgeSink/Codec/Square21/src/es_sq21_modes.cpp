@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "es_sq21_encoder.h"
+#include "EdgeSink/Codec/Square21/src/es_sq21_encoder.h"
 
 namespace {
 

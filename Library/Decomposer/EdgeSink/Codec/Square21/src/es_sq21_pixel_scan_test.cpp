@@ -1,7 +1,7 @@
 // The word-wise scan of the pixel modes: the run up to a difference, for
 // every run length across two words, every byte of the differing pixel and
 // every start within a word.
-#include "es_sq21_pixel_scan.h"
+#include "EdgeSink/Codec/Square21/src/es_sq21_pixel_scan.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "EdgeSink/src/es_buffer.h"
 #include "EdgeSink/Codec/Square21/testing/es_sq21_line_choice.h"
-#include "EdgeSink/Codec/Square21/src/es_sq21_run_line.h"
+#include "EdgeSink/Codec/Square21/src/runs/es_sq21_run_line.h"
 #include "sif/hooks/sif_es_hooks.h"
 #include "EdgeSink/testing/es_alla_harness.h"
 

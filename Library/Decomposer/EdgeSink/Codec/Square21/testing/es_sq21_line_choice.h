@@ -1,7 +1,7 @@
 #pragma once
 // The line pieces of a coder type, chosen as the SQ21 encoder chooses them,
 // for the tests and the fuzz target that drive the run-line encoders alone.
-#include "EdgeSink/Codec/Square21/src/es_sq21_run_line.h"
+#include "EdgeSink/Codec/Square21/src/runs/es_sq21_run_line.h"
 
 namespace es_testing {
 

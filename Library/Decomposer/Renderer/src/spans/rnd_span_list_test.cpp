@@ -1,4 +1,4 @@
-#include "rnd_span_list.h"
+#include "Renderer/src/spans/rnd_span_list.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "rnd_test_memory.h"
+#include "Renderer/src/rnd_test_memory.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "rnd_raster_support.h"
-#include "rnd_state.h"
+#include "Renderer/src/rnd_raster_support.h"
+#include "Renderer/src/rnd_state.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "rnd_span_list.h"
+#include "Renderer/src/spans/rnd_span_list.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,5 +1,5 @@
 // The line window's groups, context lines and refusals.
-#include "es_sq21_line_window.h"
+#include "EdgeSink/Codec/Square21/src/lines/es_sq21_line_window.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include <random>
 #include <vector>
 
-#include "rnd_raster_support.h"
-#include "rnd_rop_reference.h"
-#include "rnd_test_page.h"
+#include "Renderer/src/rnd_raster_support.h"
+#include "Renderer/src/rop/rnd_rop_reference.h"
+#include "Renderer/src/rnd_test_page.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "es_sq21_encoder.h"
-#include "es_sq21_pixel_scan.h"
+#include "EdgeSink/Codec/Square21/src/es_sq21_encoder.h"
+#include "EdgeSink/Codec/Square21/src/es_sq21_pixel_scan.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The line coder object: creation per type, stream header, tolerance
 // table, worker choice, the line call and the page's end mark.
-#include "es_sq21_line_coder.h"
+#include "EdgeSink/Codec/Square21/src/lines/es_sq21_line_coder.h"
 
 #include <atomic>
 #include <cstdlib>

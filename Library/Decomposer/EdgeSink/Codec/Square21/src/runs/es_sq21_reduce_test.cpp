@@ -1,7 +1,7 @@
 // Block reduction: the examples, and random groups against a reference
 // written from the rules alone (a snapshot of the group per block and a
 // column map for blocks merged alone).
-#include "es_sq21_reduce.h"
+#include "EdgeSink/Codec/Square21/src/runs/es_sq21_reduce.h"
 
 #include <gtest/gtest.h>
 

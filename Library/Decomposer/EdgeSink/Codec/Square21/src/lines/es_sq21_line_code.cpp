@@ -1,7 +1,7 @@
 // The bit writer of the line coder: codes of the ALLA line code appended
 // first bit first, every stored byte checked against the room in out.
 #include "EdgeSink/Codec/ALLA/src/es_alla_codes.h"
-#include "es_sq21_line_coder.h"
+#include "EdgeSink/Codec/Square21/src/lines/es_sq21_line_coder.h"
 
 namespace {
 

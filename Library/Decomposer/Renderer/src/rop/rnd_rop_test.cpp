@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Renderer/rnd_renderer.h"
-#include "rnd_rop_reference.h"
+#include "Renderer/src/rop/rnd_rop_reference.h"
 
 namespace {
 

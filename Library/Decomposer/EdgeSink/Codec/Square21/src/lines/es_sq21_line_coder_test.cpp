@@ -1,7 +1,7 @@
 // The line coder object: types, header, tolerance, capabilities, the bit
 // writer's codes and its room checks.
-#include "es_sq21_line_coder.h"
-#include "es_sq21_run_line.h"
+#include "EdgeSink/Codec/Square21/src/lines/es_sq21_line_coder.h"
+#include "EdgeSink/Codec/Square21/src/runs/es_sq21_run_line.h"
 
 #include <gtest/gtest.h>
 

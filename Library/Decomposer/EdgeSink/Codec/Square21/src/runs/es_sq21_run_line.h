@@ -5,7 +5,7 @@
 // matcher, literal coder, approximate matcher and error step.
 #include <cstdint>
 
-#include "es_sq21_line_coder.h"
+#include "EdgeSink/Codec/Square21/src/lines/es_sq21_line_coder.h"
 #include "EdgeSink/es_types.h"
 
 // The left and right margins of the SQ21 encoder's descriptor, in pixels.

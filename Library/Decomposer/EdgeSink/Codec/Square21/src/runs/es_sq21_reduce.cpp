@@ -3,7 +3,7 @@
 // plain average) and pixel kind (0 grey; 3 four bytes; 256, 257 an
 // attribute byte and three colour bytes). No allocation: a block holds at
 // most 16 x 16 pixels.
-#include "es_sq21_reduce.h"
+#include "EdgeSink/Codec/Square21/src/runs/es_sq21_reduce.h"
 
 #include <cstring>
 

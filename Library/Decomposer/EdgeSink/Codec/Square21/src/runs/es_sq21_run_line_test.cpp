@@ -1,6 +1,6 @@
 // The run-line encoders: pages through modes 0 and 1 read back by the ALLA
 // decoder, the code of chosen lines, the budgets, margins and refusals.
-#include "es_sq21_run_line.h"
+#include "EdgeSink/Codec/Square21/src/runs/es_sq21_run_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The line window: a ring of group + 2 lines, so that a finished group
 // still has the line above it and the line below it at hand.
-#include "es_sq21_line_window.h"
+#include "EdgeSink/Codec/Square21/src/lines/es_sq21_line_window.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
-#include "es_sq21_reduce.h"
+#include "EdgeSink/Codec/Square21/src/runs/es_sq21_reduce.h"
 
 int32_t ES_LineWindow_BytesPerPixel(int32_t kind) {
   switch (kind) {

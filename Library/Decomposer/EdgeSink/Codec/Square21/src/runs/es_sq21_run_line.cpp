@@ -2,7 +2,7 @@
 // "SQ21-ImageReduction" (near matches and error steps in image runs): one
 // run line coded run by run through the encoder's line coder, straight into
 // the output buffer's window.
-#include "es_sq21_run_line.h"
+#include "EdgeSink/Codec/Square21/src/runs/es_sq21_run_line.h"
 
 #include <cstring>
 
