@@ -11,7 +11,7 @@
 
 #include "Imager/Font/data_glyph.h"
 #include "Imager/Font/font_manager.h"
-#include "Imager/Font/glyph_sources.h"
+#include "Imager/Font/glyphs/glyph_sources.h"
 #include "Imager/Font/heap_array.h"
 
 using velgfx::font::HeapArray;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "Imager/Font/font_manager.h"
-#include "Imager/Font/glyph_cache.h"
+#include "Imager/Font/glyphs/glyph_cache.h"
 
 namespace {
 

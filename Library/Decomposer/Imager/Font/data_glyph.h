@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Imager/Font/glyph_raster.h"
+#include "Imager/Font/glyphs/glyph_raster.h"
 
 // The record's fields; pointers into the caller's bytes.
 struct IMG_DataGlyph {

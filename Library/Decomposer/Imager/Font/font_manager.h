@@ -5,8 +5,8 @@
 // manager as glyph run sets, one-bit bitmaps, spans and boxes.
 #include <cstdint>
 
-#include "Imager/Font/glyph_cache.h"
-#include "Imager/Font/glyph_raster.h"
+#include "Imager/Font/glyphs/glyph_cache.h"
+#include "Imager/Font/glyphs/glyph_raster.h"
 #include "Imager/img_protocol.h"
 #include "Imager/src/img_records.h"
 #include "velwin/gdi.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Imager/Font/img_glyph.h"
+#include "Imager/Font/glyphs/img_glyph.h"
 #include "Imager/src/memory/img_memory.h"
 
 namespace velgfx::font::testing {

@@ -1,4 +1,4 @@
-#include "Imager/Font/glyph_raster.h"
+#include "Imager/Font/glyphs/glyph_raster.h"
 
 #include <gtest/gtest.h>
 

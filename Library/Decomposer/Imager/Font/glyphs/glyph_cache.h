@@ -5,7 +5,7 @@
 // turns face names into one-byte indices.
 #include <cstdint>
 
-#include "Imager/Font/img_glyph.h"
+#include "Imager/Font/glyphs/img_glyph.h"
 #include "Imager/src/memory/img_memory.h"
 
 struct IMG_GlyphCache;

@@ -1,4 +1,4 @@
-#include "Imager/Font/glyph_cache.h"
+#include "Imager/Font/glyphs/glyph_cache.h"
 
 #include <cstring>
 #include <new>

@@ -1,7 +1,7 @@
 // Bitmap to run lists, and the path checks shared by the glyph parts.
 #include <cstring>
 
-#include "Imager/Font/glyph_cache.h"
+#include "Imager/Font/glyphs/glyph_cache.h"
 
 int32_t IMG_GlyphRuns_FromBitmap(IMG_MemoryContext* memory, const IMG_GlyphImage* bitmap, IMG_GlyphImage* runs) {
   if (!memory || !bitmap || !runs || (bitmap->rows && !bitmap->bits)) return 1;

@@ -1,4 +1,4 @@
-#include "Imager/Font/glyph_sources.h"
+#include "Imager/Font/glyphs/glyph_sources.h"
 
 #include <cmath>
 #include <cstring>

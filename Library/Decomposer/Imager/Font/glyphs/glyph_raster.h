@@ -5,7 +5,7 @@
 // and delivers run lists or a packed bitmap. One per font manager.
 #include <cstdint>
 
-#include "Imager/Font/img_glyph.h"
+#include "Imager/Font/glyphs/img_glyph.h"
 #include "Imager/src/memory/img_memory.h"
 
 struct IMG_GlyphRaster {
