@@ -20,7 +20,7 @@
 
 #include "bench_timing.h"
 #include "Imager/Font/font_manager.h"
-#include "Imager/Font/glyph_sources.h"
+#include "Imager/Font/glyphs/glyph_sources.h"
 #include "Imager/Font/testing/font_testing.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Imager/Font/data_glyph.h"
-#include "Imager/Font/glyph_cache.h"
+#include "Imager/Font/glyphs/glyph_cache.h"
 
 namespace {
 

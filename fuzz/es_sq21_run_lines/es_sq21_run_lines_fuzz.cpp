@@ -19,7 +19,7 @@
 #include "EdgeSink/Codec/Square21/testing/es_sq21_line_choice.h"
 #include "EdgeSink/src/es_buffer.h"
 #include "EdgeSink/src/es_internal.h"
-#include "EdgeSink/Codec/Square21/src/es_sq21_run_line.h"
+#include "EdgeSink/Codec/Square21/src/runs/es_sq21_run_line.h"
 #include "sif/hooks/sif_es_hooks.h"
 #include "Imager/sif_memory.h"
 
