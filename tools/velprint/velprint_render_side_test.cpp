@@ -277,8 +277,9 @@ TEST_F(RenderSideJob, AJobManagementJobIsHeldToTheDocumentsEnd) {
 // a cover page: the plug-in hands the module the recipients the fax dialog
 // gave; each goes out in a job of its own with only its recipient line,
 // its cover page (the cover texts with its number) and the document's
-// pages (the trailer lists the cover and the two pages). A send at a time
-// set in the dialog is a delayed one.
+// pages (the trailer lists the cover and the two pages); both languages'
+// jobs decode, the covers with their texts drawn. A send at a time set in
+// the dialog is a delayed one.
 TEST_F(RenderSideJob, APcFaxWithACoverSendsEachDestinationItsCover) {
   const fs::path help = root() / "corvus.chm";
   std::ofstream(help, std::ios::binary) << "help";
@@ -296,6 +297,7 @@ TEST_F(RenderSideJob, APcFaxWithACoverSendsEachDestinationItsCover) {
   };
   std::string out;
   std::vector<std::vector<int>> covers;  // the PCL XL covers' dark pixels
+  std::vector<std::string> rqtmCovers;    // the RQTM covers' pictures
   for (const Language& language : kLanguages) {
     SCOPED_TRACE(language.pdlKind);
     const DWORD first =
@@ -333,12 +335,29 @@ TEST_F(RenderSideJob, APcFaxWithACoverSendsEachDestinationItsCover) {
         EXPECT_FALSE(covers.back().empty()) << "the cover's texts";
         EXPECT_TRUE(ink(read.pages[1]).empty());
         EXPECT_TRUE(ink(read.pages[2]).empty());
+      } else {
+        // The RQTM job decodes (a fax job's header names no colour mode:
+        // fax pages are grey): the cover with its texts drawn, then the
+        // document's two empty pages.
+        std::istringstream pages(OnDecodedPages(
+            first + i, std::string("fax-") + numbers[i],
+            "import hashlib; g = im.convert('L'); print(g.getextrema()[0], hashlib.md5(g.tobytes()).hexdigest())",
+            "gray"));
+        std::vector<std::pair<int, std::string>> read;
+        for (std::pair<int, std::string> page; pages >> page.first >> page.second;) read.push_back(page);
+        ASSERT_EQ(read.size(), 3u);
+        EXPECT_LT(read[0].first, 128) << "the cover's texts";
+        EXPECT_EQ(read[1].first, 255);
+        EXPECT_EQ(read[2].first, 255);
+        rqtmCovers.push_back(read[0].second);
       }
     }
     EXPECT_TRUE(JobBytes(first + 2).empty());
   }
   ASSERT_EQ(covers.size(), 2u);
   EXPECT_NE(covers[0], covers[1]) << "each cover names its own number";
+  ASSERT_EQ(rqtmCovers.size(), 2u);
+  EXPECT_NE(rqtmCovers[0], rqtmCovers[1]) << "each cover names its own number";
 
   // A send at 9:05 set in the dialog: a delayed transmission.
   const fs::path script = root() / "fax.ui";
