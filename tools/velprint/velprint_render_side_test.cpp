@@ -273,6 +273,11 @@ TEST_F(RenderSideJob, AJobManagementJobIsHeldToTheDocumentsEnd) {
   }
 }
 
+// The column of the fax cover's captions, 30 to 60 mm from the sheet's
+// left edge, in pixels at `dpi`.
+int CaptionLeft(int dpi) { return 300 * dpi / 254; }
+int CaptionRight(int dpi) { return 600 * dpi / 254; }
+
 // A PC-fax model's job to two recipients on a model whose fax jobs carry
 // a cover page: the plug-in hands the module the recipients the fax dialog
 // gave; each goes out in a job of its own with only its recipient line,
@@ -333,6 +338,11 @@ TEST_F(RenderSideJob, APcFaxWithACoverSendsEachDestinationItsCover) {
         };
         covers.push_back(ink(read.pages[0]));
         EXPECT_FALSE(covers.back().empty()) << "the cover's texts";
+        // The captions stand 35 mm in, left of every filled-in text (68 mm).
+        const int width = read.pages[0].width;
+        EXPECT_TRUE(std::any_of(covers.back().begin(), covers.back().end(), [&](int at) {
+          return at % width >= CaptionLeft(75) && at % width < CaptionRight(75);
+        })) << "the cover's captions";
         EXPECT_TRUE(ink(read.pages[1]).empty());
         EXPECT_TRUE(ink(read.pages[2]).empty());
       } else {
@@ -341,15 +351,23 @@ TEST_F(RenderSideJob, APcFaxWithACoverSendsEachDestinationItsCover) {
         // document's two empty pages.
         std::istringstream pages(OnDecodedPages(
             first + i, std::string("fax-") + numbers[i],
-            "import hashlib; g = im.convert('L'); print(g.getextrema()[0], hashlib.md5(g.tobytes()).hexdigest())",
+            "import hashlib; g = im.convert('L'); print(g.getextrema()[0], hashlib.md5(g.tobytes()).hexdigest(), "
+            "g.crop((" + std::to_string(CaptionLeft(600)) + ", 0, " + std::to_string(CaptionRight(600)) +
+                ", g.size[1])).getextrema()[0])",
             "gray"));
-        std::vector<std::pair<int, std::string>> read;
-        for (std::pair<int, std::string> page; pages >> page.first >> page.second;) read.push_back(page);
+        struct Read {
+          int darkest;
+          std::string picture;
+          int captionsDarkest;
+        };
+        std::vector<Read> read;
+        for (Read page; pages >> page.darkest >> page.picture >> page.captionsDarkest;) read.push_back(page);
         ASSERT_EQ(read.size(), 3u);
-        EXPECT_LT(read[0].first, 128) << "the cover's texts";
-        EXPECT_EQ(read[1].first, 255);
-        EXPECT_EQ(read[2].first, 255);
-        rqtmCovers.push_back(read[0].second);
+        EXPECT_LT(read[0].darkest, 128) << "the cover's texts";
+        EXPECT_LT(read[0].captionsDarkest, 128) << "the cover's captions";
+        EXPECT_EQ(read[1].darkest, 255);
+        EXPECT_EQ(read[2].darkest, 255);
+        rqtmCovers.push_back(read[0].picture);
       }
     }
     EXPECT_TRUE(JobBytes(first + 2).empty());
