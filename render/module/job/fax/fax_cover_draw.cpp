@@ -37,7 +37,7 @@ int SetTextState(OutputState* state) {
 
 }  // namespace
 
-int DrawFaxCoverTexts(DEVDATA* devdata, const FaxCoverTextItem* items, int count) {
+int DrawCoverTextsInLibrary(DEVDATA* devdata, const FaxCoverTextItem* items, int count) {
   if (devdata == nullptr || devdata->output.state == nullptr || items == nullptr || count < 0) return -1;
   OutputState* state = devdata->output.state.get();
   GraphicsSessionBlock* session = state->session;

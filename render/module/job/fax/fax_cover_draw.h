@@ -11,7 +11,7 @@
 // Draws the items through the library of the job's session: the records'
 // graphics state, then each text at its position with its advances. 0, or
 // -1 when a font cannot be read or a library call fails.
-int DrawFaxCoverTexts(DEVDATA* devdata, const FaxCoverTextItem* items, int count);
+int DrawCoverTextsInLibrary(DEVDATA* devdata, const FaxCoverTextItem* items, int count);
 
 // Writes ready-made records where the output records (on mode 4's commands
 // channel); nothing where the library alone draws. 0 or -1.

@@ -132,7 +132,7 @@ int WriteFaxCoverFields(DEVDATA* devdata, const FaxDestinationRecord& destinatio
   if (state == nullptr) return -1;
   // The library is given the texts; the records are for a recording output.
   if (state->mode == kOutputDirect || state->mode == kOutputDirectAndDump) {
-    const int drawn = DrawFaxCoverTexts(devdata, items.data(), count);
+    const int drawn = DrawCoverTextsInLibrary(devdata, items.data(), count);
     if (state->mode == kOutputDirect || drawn != 0) return drawn;
   }
   const int measured = MeasureFaxCoverText(items.data(), count);
