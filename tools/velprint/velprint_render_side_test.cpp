@@ -273,12 +273,18 @@ TEST_F(RenderSideJob, AJobManagementJobIsHeldToTheDocumentsEnd) {
   }
 }
 
+// The column of the fax cover's captions, 30 to 60 mm from the sheet's
+// left edge, in pixels at `dpi`.
+int CaptionLeft(int dpi) { return 300 * dpi / 254; }
+int CaptionRight(int dpi) { return 600 * dpi / 254; }
+
 // A PC-fax model's job to two recipients on a model whose fax jobs carry
 // a cover page: the plug-in hands the module the recipients the fax dialog
 // gave; each goes out in a job of its own with only its recipient line,
 // its cover page (the cover texts with its number) and the document's
-// pages (the trailer lists the cover and the two pages). A send at a time
-// set in the dialog is a delayed one.
+// pages (the trailer lists the cover and the two pages); both languages'
+// jobs decode, the covers with their texts drawn. A send at a time set in
+// the dialog is a delayed one.
 TEST_F(RenderSideJob, APcFaxWithACoverSendsEachDestinationItsCover) {
   const fs::path help = root() / "corvus.chm";
   std::ofstream(help, std::ios::binary) << "help";
@@ -296,6 +302,7 @@ TEST_F(RenderSideJob, APcFaxWithACoverSendsEachDestinationItsCover) {
   };
   std::string out;
   std::vector<std::vector<int>> covers;  // the PCL XL covers' dark pixels
+  std::vector<std::string> rqtmCovers;    // the RQTM covers' pictures
   for (const Language& language : kLanguages) {
     SCOPED_TRACE(language.pdlKind);
     const DWORD first =
@@ -331,14 +338,44 @@ TEST_F(RenderSideJob, APcFaxWithACoverSendsEachDestinationItsCover) {
         };
         covers.push_back(ink(read.pages[0]));
         EXPECT_FALSE(covers.back().empty()) << "the cover's texts";
+        // The captions stand 35 mm in, left of every filled-in text (68 mm).
+        const int width = read.pages[0].width;
+        EXPECT_TRUE(std::any_of(covers.back().begin(), covers.back().end(), [&](int at) {
+          return at % width >= CaptionLeft(75) && at % width < CaptionRight(75);
+        })) << "the cover's captions";
         EXPECT_TRUE(ink(read.pages[1]).empty());
         EXPECT_TRUE(ink(read.pages[2]).empty());
+      } else {
+        // The RQTM job decodes (a fax job's header names no colour mode:
+        // fax pages are grey): the cover with its texts drawn, then the
+        // document's two empty pages.
+        std::istringstream pages(OnDecodedPages(
+            first + i, std::string("fax-") + numbers[i],
+            "import hashlib; g = im.convert('L'); print(g.getextrema()[0], hashlib.md5(g.tobytes()).hexdigest(), "
+            "g.crop((" + std::to_string(CaptionLeft(600)) + ", 0, " + std::to_string(CaptionRight(600)) +
+                ", g.size[1])).getextrema()[0])",
+            "gray"));
+        struct Read {
+          int darkest;
+          std::string picture;
+          int captionsDarkest;
+        };
+        std::vector<Read> read;
+        for (Read page; pages >> page.darkest >> page.picture >> page.captionsDarkest;) read.push_back(page);
+        ASSERT_EQ(read.size(), 3u);
+        EXPECT_LT(read[0].darkest, 128) << "the cover's texts";
+        EXPECT_LT(read[0].captionsDarkest, 128) << "the cover's captions";
+        EXPECT_EQ(read[1].darkest, 255);
+        EXPECT_EQ(read[2].darkest, 255);
+        rqtmCovers.push_back(read[0].picture);
       }
     }
     EXPECT_TRUE(JobBytes(first + 2).empty());
   }
   ASSERT_EQ(covers.size(), 2u);
   EXPECT_NE(covers[0], covers[1]) << "each cover names its own number";
+  ASSERT_EQ(rqtmCovers.size(), 2u);
+  EXPECT_NE(rqtmCovers[0], rqtmCovers[1]) << "each cover names its own number";
 
   // A send at 9:05 set in the dialog: a delayed transmission.
   const fs::path script = root() / "fax.ui";

@@ -72,9 +72,15 @@ struct RQFunctionTable {
   int (*DrawEllipsePie)(RQ_Handle*, float, float, float, float, float, float) = nullptr;
   int (*DrawBezier)(RQ_Handle*, uint16_t count, float x, float y, const void* points) = nullptr;
   int (*DrawRoundRectangle)(RQ_Handle*, float, float, float, float, float, float) = nullptr;
-  // Bound, never called by this module: its arguments stay the library's.
-  void (*SetLogFont)() = nullptr;
-  int (*DrawCodeFont)() = nullptr;
+  // Text in a named font: the fax cover's texts drawn directly.
+  int (*SetLogFont)(RQ_Handle*, int height, int width, int escapement, int orientation, int weight, uint8_t italic,
+                    uint8_t underline, uint8_t strikeOut, uint8_t charSet, uint8_t outPrecision, uint8_t clipPrecision,
+                    uint8_t quality, uint8_t pitchAndFamily, uint8_t faceNameSize, const char* faceName,
+                    uint8_t faceNameWidth, uint8_t fontFlags, uint8_t* charSetOut) = nullptr;
+  int (*DrawCodeFont)(RQ_Handle*, float x, float y, uint8_t pitchMode, uint16_t pitchCount, const float* pitches,
+                      uint16_t codeSize, const void* codes, uint8_t codeType, uint16_t alignment,
+                      int16_t backgroundMode, int16_t backgroundSpace, const uint8_t* backgroundColour,
+                      uint16_t options, float x0, float y0, float x1, float y1) = nullptr;
   int (*DrawDataFont)(RQ_Handle*, float x, float y, int value, const void* glyph) = nullptr;
   int (*SendJobHeader)(RQ_Handle*, const RQ_DataBlob*) = nullptr;
   int (*SendJobTrailer)(RQ_Handle*, const RQ_DataBlob*) = nullptr;

@@ -717,3 +717,18 @@ int CommandPlayer(OutputState* state, CommandReader* reader) {
     if (group.handlers[index](play) < 0) return -1;
   }
 }
+
+int PlayCommandRecords(OutputState* state, const uint8_t* records, uint32_t size) {
+  if (size == 0) return 0;
+  if (records == nullptr) return -1;
+  // The reader only reads its buffer; without a chunk size it meets the
+  // end of its data where the block ends.
+  std::vector<uint8_t> copy(records, records + size);
+  CommandReader reader;
+  reader.buffer = copy.data();
+  reader.bufferSize = size;
+  reader.fill = size;
+  reader.state = state;
+  reader.chunkSize = 0;
+  return CommandPlayer(state, &reader);
+}

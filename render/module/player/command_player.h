@@ -13,6 +13,10 @@ struct OutputState;
 // early, or a failed library call.
 int CommandPlayer(OutputState* state, CommandReader* reader);
 
+// Plays `size` bytes of command records held in memory, as CommandPlayer
+// plays a stored run: 0 when all were played, -1 as above.
+int PlayCommandRecords(OutputState* state, const uint8_t* records, uint32_t size);
+
 // The spans of a span-list command ("C,"): start, end and row of each.
 struct PlayerSpan {
   int16_t start;

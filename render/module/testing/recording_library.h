@@ -148,6 +148,18 @@ inline RQFunctionTable Table() {
     std::memcpy(&length, static_cast<const uint8_t*>(glyph) + 4, 4);
     return Note("DrawDataFont", x, y, code, Hex(glyph, length));
   };
+  t.SetLogFont = [](RQ_Handle*, int height, int width, int, int, int weight, uint8_t, uint8_t, uint8_t, uint8_t charSet,
+                    uint8_t, uint8_t, uint8_t, uint8_t, uint8_t faceSize, const char* face, uint8_t, uint8_t,
+                    uint8_t*) {
+    return Note("SetLogFont", height, width, weight, int{charSet}, std::string(face, faceSize));
+  };
+  // The text last, so a test can take it from the end of the line.
+  t.DrawCodeFont = [](RQ_Handle*, F x, F y, uint8_t pitchMode, uint16_t count, const float* pitches, uint16_t size,
+                      const void* codes, uint8_t codeType, uint16_t alignment, int16_t, int16_t, const uint8_t*,
+                      uint16_t, F, F, F, F) {
+    return Note("DrawCodeFont", x, y, int{pitchMode}, int{count}, Hex(pitches, 4u * count), int{codeType},
+                int{alignment}, std::string(static_cast<const char*>(codes), size));
+  };
   t.SendJobHeader = [](RQ_Handle*, const RQ_DataBlob*) { return Note("SendJobHeader"); };
   t.SendJobTrailer = [](RQ_Handle*, const RQ_DataBlob*) { return Note("SendJobTrailer"); };
   t.SetRasterSmoothingMode = [](RQ_Handle*, int16_t mode, uint8_t v) {

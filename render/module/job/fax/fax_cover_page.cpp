@@ -7,6 +7,7 @@
 #include "module/devicedata/device_data_set.h"
 #include "module/entry/module_services.h"
 #include "module/graphics/page_composer.h"
+#include "module/job/fax/fax_cover_draw.h"
 #include "module/job/fax/fax_cover_text.h"
 #include "module/job/fax/fax_jobs.h"
 #include "module/job/job_flow.h"
@@ -74,12 +75,6 @@ int SetLogicalPageTransform(DEVDATA* devdata) {
   return ApplyNupPageTransform(layout, 0, 0, SideMatrixOptions(devdata, layout, 0), SetPageTransform, devdata);
 }
 
-int WriteRecords(DEVDATA* devdata, const std::vector<uint8_t>& records) {
-  if (records.empty()) return 0;
-  const auto size = static_cast<uint32_t>(records.size());
-  return OutputWriteBytes(devdata->output.state.get(), size, records.data()) == static_cast<int>(size) ? 0 : -1;
-}
-
 // What the page holds, from its graphics mode to its texts; stops at the
 // first failure.
 int DrawCoverContent(DEVDATA* devdata, const FaxDestinationRecord& destination, const PageLayout& cover) {
@@ -87,8 +82,10 @@ int DrawCoverContent(DEVDATA* devdata, const FaxDestinationRecord& destination, 
   devdata->jobPage.jobFlags |= kJobLogicalPageOpen;
   const int textKind = devdata->faxRequest.coverTextKind;
   if (textKind == kFaxCoverDocumentName) {
+    // The record names the form the device lays under the page; it draws
+    // nothing, so a page the library draws at once goes without it.
     std::vector<uint8_t> name;
-    if (BuildDocumentNameRecord(devdata, &name) < 0 || WriteRecords(devdata, name) != 0) return -1;
+    if (BuildDocumentNameRecord(devdata, &name) < 0 || WriteCoverRecords(devdata, name) != 0) return -1;
   }
   const uint16_t resolutionX = devdata->pageLayout.resolutionX, resolutionY = devdata->pageLayout.resolutionY;
   devdata->pageLayout = cover;

@@ -1,16 +1,17 @@
 // The fax cover page on the emulated machine with the sample's device
-// data: every destination's job carries one cover page whose text records
-// hold that destination's own name and number, the page is a sheet of its
+// data: every destination's job carries one cover page whose texts, drawn
+// by the library, are that destination's own name and number, the page is a sheet of its
 // own in the library, and the first page of a fax without its own cover
 // paper sends the first destination's cover at once.
 #include "module/job/fax/fax_cover_page.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,40 +41,23 @@ struct TextRun {
   std::string text;
 };
 
-uint16_t Word(const std::string& b, std::size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) << 8 | static_cast<uint8_t>(b[at + 1]));
-}
-float Real(const std::string& b, std::size_t at) {
-  return std::bit_cast<float>(static_cast<uint32_t>(Word(b, at)) << 16 | Word(b, at + 2));
-}
-
-// The cover's text records read back from a job's bytes: the prologue,
-// then font, size and text records up to the first byte that starts none.
-std::vector<TextRun> CoverTexts(const std::string& job) {
-  const std::string prologue = std::string("ARAK\x02" "AL\x01", 8) + std::string("\0\0\0\x0d", 4) + "AM";
-  const std::size_t start = job.find(prologue);
-  if (start == std::string::npos) return {};
-  std::vector<TextRun> runs;
-  std::size_t at = start + prologue.size() + 5;
-  while (at + 2 <= job.size()) {
-    const std::string op = job.substr(at, 2);
-    if (op == "DA") {
-      at += 4;
-    } else if (op == "Db") {
-      at += 26;
-    } else if (op == "Dd" && at + 13 <= job.size()) {
-      const float x = Real(job, at + 2), y = Real(job, at + 6);
-      const uint16_t glyphs = Word(job, at + 11);
-      const std::size_t text = at + 13 + 4u * glyphs;
-      if (text + 2 > job.size()) break;
-      const uint16_t length = Word(job, text);
-      runs.push_back({x, y, job.substr(text + 2, length)});
-      at = text + 2 + length;
-    } else {
-      break;
-    }
+// The cover texts the library drew, a list a page: each DrawCodeFont of
+// the log ("DrawCodeFont x y mode count pitches type alignment text")
+// after a page's StartPage.
+std::vector<std::vector<TextRun>> DrawnCovers() {
+  std::vector<std::vector<TextRun>> pages;
+  for (const std::string& call : Log()) {
+    if (call.rfind("StartPage ", 0) == 0) pages.emplace_back();
+    if (call.rfind("DrawCodeFont ", 0) != 0 || pages.empty()) continue;
+    std::istringstream in(call);
+    std::string name, skip;
+    TextRun run{};
+    in >> name >> run.x >> run.y;
+    for (int i = 0; i < 5; ++i) in >> skip;
+    std::getline(in >> std::ws, run.text);
+    pages.back().push_back(run);
   }
-  return runs;
+  return pages;
 }
 
 bool Shows(const std::vector<TextRun>& runs, const std::string& text) {
@@ -169,7 +153,10 @@ int MarkHeader(DEVDATA* devdata, int index) {
   const std::string text = "header" + std::to_string(index) + "|";
   return OutputWriteBytes(devdata->output.state.get(), static_cast<uint32_t>(text.size()), text.data()) > 0 ? 0 : -1;
 }
-int MarkPages(DEVDATA* devdata) { return OutputWriteBytes(devdata->output.state.get(), 6, "|pages") == 6 ? 0 : -1; }
+int MarkPages(DEVDATA* devdata) {
+  recording_library::Note("pages");
+  return OutputWriteBytes(devdata->output.state.get(), 6, "|pages") == 6 ? 0 : -1;
+}
 int MarkEnd(DEVDATA* devdata) { return OutputWriteBytes(devdata->output.state.get(), 4, "|end") == 4 ? 0 : -1; }
 
 // The jobs the library was started for, and how often it was ended.
@@ -203,13 +190,18 @@ TEST_F(FaxCoverPage, EachDestinationsJobCarriesItsOwnCover) {
   EXPECT_EQ(gLibraryEnds, 2);
   const auto jobs = SentJobs();
   ASSERT_EQ(jobs.size(), 3u);
+  const auto covers = DrawnCovers();
+  ASSERT_EQ(covers.size(), 3u);
+  // The cover comes before the held pages.
+  for (auto page = std::find(Log().begin(), Log().end(), "pages"); page != Log().end();
+       page = std::find(page + 1, Log().end(), "pages"))
+    EXPECT_EQ((page - 1)->rfind("EndPage", 0), 0u) << *(page - 1);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     const std::string& job = jobs[static_cast<std::size_t>(i)];
-    EXPECT_EQ(job.rfind("header" + std::to_string(i) + "|", 0), 0u);
-    EXPECT_LT(job.find("AR"), job.find("|pages")) << "the cover comes before the held pages";
-    EXPECT_EQ(job.substr(job.size() - 10), "|pages|end");
-    const auto runs = CoverTexts(job);
+    // The texts went to the library: the job holds no record of the module's.
+    EXPECT_EQ(job, "header" + std::to_string(i) + "||pages|end");
+    const auto& runs = covers[static_cast<std::size_t>(i)];
     for (int other = 0; other < 3; ++other) {
       const std::u16string name = kNames[other];
       EXPECT_EQ(Shows(runs, std::string(name.begin(), name.end())), other == i) << other;
@@ -246,13 +238,15 @@ TEST_F(FaxCoverPage, ACoverOnlyFaxSendsEachDestinationItsCoverAlone) {
   ASSERT_EQ(OutputFaxJobs(&devdata_, steps), 0);
   const auto jobs = SentJobs();
   ASSERT_EQ(jobs.size(), 2u);
+  const auto covers = DrawnCovers();
+  ASSERT_EQ(covers.size(), 2u);
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     const std::string& job = jobs[static_cast<std::size_t>(i)];
     EXPECT_EQ(job.find("|pages"), std::string::npos);
     EXPECT_EQ(job.substr(job.size() - 4), "|end");
     const std::u16string name = kNames[i];
-    EXPECT_TRUE(Shows(CoverTexts(job), std::string(name.begin(), name.end())));
+    EXPECT_TRUE(Shows(covers[static_cast<std::size_t>(i)], std::string(name.begin(), name.end())));
   }
   EXPECT_EQ(Count("ShowPage"), 2);
 }
@@ -295,7 +289,9 @@ TEST_F(FaxCoverPage, AJobWithoutItsLibraryIsNotDrawn) {
   const auto jobs = SentJobs();
   ASSERT_EQ(jobs.size(), 3u);
   EXPECT_EQ(jobs[1], "") << "the second destination's job stays empty";
-  EXPECT_TRUE(Shows(CoverTexts(jobs[2]), "Carol"));
+  const auto covers = DrawnCovers();
+  ASSERT_EQ(covers.size(), 2u) << "the first and the third destination's";
+  EXPECT_TRUE(Shows(covers[1], "Carol"));
   EXPECT_EQ(jobs[2].substr(jobs[2].size() - 10), "|pages|end");
 }
 
@@ -349,8 +345,12 @@ TEST_F(FaxCoverPage, TheFirstPageSendsTheCoverOfTheFirstDestination) {
   }
   const auto jobs = SentJobs();
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_TRUE(Shows(CoverTexts(jobs[0]), "Alice"));
-  EXPECT_FALSE(Shows(CoverTexts(jobs[0]), "Bob"));
+  const auto covers = DrawnCovers();
+  ASSERT_EQ(covers.size(), 2u);
+  for (const auto& cover : covers) {
+    EXPECT_TRUE(Shows(cover, "Alice"));
+    EXPECT_FALSE(Shows(cover, "Bob"));
+  }
   EXPECT_EQ(Count("ShowPage"), 2);
   devdata_.faxRequest.coverPage = 0;
   EXPECT_EQ(OutputFirstFaxCover(&devdata_), 0) << "no cover asked";

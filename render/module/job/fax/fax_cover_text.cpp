@@ -33,10 +33,6 @@ struct Writer {
   }
 };
 
-int Resolution(DEVDATA* devdata, uint16_t id) {
-  int64_t value = 0;
-  return ReadSettingNumber(devdata, id, &value) && value >= 1 ? static_cast<int>(value) : 600;
-}
 
 struct RecordFree {
   void operator()(DeviceDataRecord* record) const { FreeDeviceDataRecord(&record, -1); }
@@ -51,6 +47,11 @@ void PrologueRecords(Writer& w) {
 }
 
 }  // namespace
+
+int CoverResolution(DEVDATA* devdata, uint16_t id) {
+  int64_t value = 0;
+  return ReadSettingNumber(devdata, id, &value) && value >= 1 ? static_cast<int>(value) : 600;
+}
 
 BOOL ComputeGlyphAdvances(FontMetricsReader* metrics, int size, int resolutionX, StampFont* font) {
   if (metrics == nullptr || font == nullptr) return FALSE;
@@ -101,11 +102,12 @@ BOOL LoadStampFont(DEVDATA* devdata, const FaxCoverTextItem& item, StampFont* fo
     return FALSE;
   StampFont result;
   result.fontNumber = static_cast<int16_t>(record->id | 0x2);
+  if (fontRecord.name && !CoverTextToAnsi(*fontRecord.name, &result.faceName)) result.faceName.clear();
   std::size_t chars = 0;
   while (chars <= kFaxCoverItemChars && item.text[chars] != 0) ++chars;
   if (!CoverTextToAnsi(std::u16string_view(item.text, chars), &result.text)) return FALSE;
   if (result.text.size() > kStampTextBytes) result.text.resize(kStampTextBytes);
-  const int rx = Resolution(devdata, SettingId::kResolutionX), ry = Resolution(devdata, SettingId::kResolutionY);
+  const int rx = CoverResolution(devdata, SettingId::kResolutionX), ry = CoverResolution(devdata, SettingId::kResolutionY);
   if (!ComputeGlyphAdvances(&metrics, item.size, rx, &result)) return FALSE;
   result.x = static_cast<float>(item.x) * static_cast<float>(rx) / 254.0f;
   result.y = static_cast<float>(item.y) * static_cast<float>(ry) / 254.0f;
@@ -161,7 +163,7 @@ int WriteFaxCoverText(DEVDATA* devdata, const FaxCoverTextItem* items, int count
   std::vector<uint8_t> records;
   Writer w{&records};
   PrologueRecords(w);
-  const int rx = Resolution(devdata, SettingId::kResolutionX), ry = Resolution(devdata, SettingId::kResolutionY);
+  const int rx = CoverResolution(devdata, SettingId::kResolutionX), ry = CoverResolution(devdata, SettingId::kResolutionY);
   uint16_t style = 0xFFFF;
   int16_t fontSize = 0;
   for (int i = 0; i < count; ++i) {

@@ -21,7 +21,11 @@ struct StampFont {
   std::string text;
   uint16_t glyphCount = 0;
   std::vector<float> advances;
+  std::string faceName;  // the font record's name in the ANSI code page
 };
+
+// The resolution setting `id` (x or y), 600 when it is not set.
+int CoverResolution(DEVDATA* devdata, uint16_t id);
 
 // Advances of the text's glyphs (a double-byte character is one glyph)
 // at `size` (0.1 point) and the x resolution. FALSE when a glyph has no

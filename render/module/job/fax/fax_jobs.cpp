@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "module/context/raw_channel.h"
+#include "module/job/fax/fax_cover_draw.h"
 #include "module/job/fax/fax_cover_page.h"
 #include "module/job/fax/fax_cover_text.h"
 #include "module/job/page_setup.h"
@@ -21,8 +22,9 @@
 
 namespace {
 
-constexpr DWORD kCoverCopyBlock = 16384;
-constexpr DWORD kCoverCopyRead = 512;
+constexpr DWORD kCoverCopyRead = 16384;
+// A cover form is one page of records; a larger file is not a form.
+constexpr std::size_t kCoverFormMostBytes = 64u << 20;
 
 uint16_t Number(DEVDATA* devdata, uint16_t id) {
   int64_t value = 0;
@@ -126,42 +128,42 @@ int WriteFaxCoverFields(DEVDATA* devdata, const FaxDestinationRecord& destinatio
   std::vector<FaxCoverTextItem> items;
   if (BuildFaxCoverTextItems(devdata, destination, destinationCount, &items) != 0) return -1;
   const int count = static_cast<int>(items.size());
+  const OutputState* state = devdata->output.state.get();
+  if (state == nullptr) return -1;
+  // The library is given the texts; the records are for a recording output.
+  if (state->mode == kOutputDirect || state->mode == kOutputDirectAndDump) {
+    const int drawn = DrawCoverTextsInLibrary(devdata, items.data(), count);
+    if (state->mode == kOutputDirect || drawn != 0) return drawn;
+  }
   const int measured = MeasureFaxCoverText(items.data(), count);
   if (measured <= 0) return -1;
   std::vector<uint8_t> records;
   records.reserve(static_cast<std::size_t>(measured));
   const int written = WriteFaxCoverText(devdata, items.data(), count, &records);
   if (written <= 0) return -1;
-  OutputState* state = devdata->output.state.get();
-  return OutputWriteBytes(state, static_cast<uint32_t>(records.size()), records.data()) == written ? 0 : -1;
+  return WriteCoverRecords(devdata, records);
 }
 
 int CopyFaxCoverFile(DEVDATA* devdata, const WCHAR* path) {
   if (devdata == nullptr || path == nullptr) return -1;
   HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return -1;
-  OutputState* state = devdata->output.state.get();
-  std::vector<uint8_t> block(kCoverCopyBlock);
+  // The form's records are read whole: a record may cross any block, and
+  // the library plays only whole records.
+  std::vector<uint8_t> records;
+  std::vector<uint8_t> block(kCoverCopyRead);
   int result = 0;
-  for (bool end = false; !end && result == 0;) {
-    DWORD filled = 0;
-    while (filled < kCoverCopyBlock) {
-      DWORD got = 0;
-      if (!ReadFile(file, block.data() + filled, std::min(kCoverCopyRead, kCoverCopyBlock - filled), &got, nullptr)) {
-        result = -1;
-        break;
-      }
-      if (got == 0) {
-        end = true;
-        break;
-      }
-      filled += got;
-    }
-    if (result == 0 && filled > 0 && OutputWriteBytes(state, filled, block.data()) != static_cast<int>(filled))
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file, block.data(), kCoverCopyRead, &got, nullptr) || records.size() + got > kCoverFormMostBytes) {
       result = -1;
+      break;
+    }
+    if (got == 0) break;
+    records.insert(records.end(), block.begin(), block.begin() + got);
   }
   CloseHandle(file);
-  return result;
+  return result == 0 ? OutputCoverRecords(devdata, records) : -1;
 }
 
 int OpenFaxTransmissionJob(DEVDATA* devdata) {

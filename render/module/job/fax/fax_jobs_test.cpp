@@ -16,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "module/testing/fake_velrender.h"
 #include "module/testing/fax_block.h"
 #include "module/testing/printer_fixture.h"
+#include "module/testing/recording_library.h"
 #include "velwin/memory.h"
 
 namespace fax_jobs_test {
@@ -198,18 +201,38 @@ TEST_F(FaxJobs, CoverFieldsFromTheSettings) {
   EXPECT_EQ(ReadFaxCoverFields(&devdata_, 2).multiDestination, 1);
 }
 
-TEST_F(FaxJobs, CoverFormFileIsCopiedWhole) {
-  std::string form(40000, '\0');
-  for (std::size_t i = 0; i < form.size(); ++i) form[i] = static_cast<char>('a' + i % 26);
+// The cover form holds command records: a page the library draws at once
+// gets them played (records cross the file's read blocks), a dump file
+// gets them whole; bytes that are no records fail the cover.
+TEST_F(FaxJobs, CoverFormFileGoesOutByTheOutputMode) {
+  std::string form;
+  for (int i = 0; i < 7000; ++i) form += std::string("AK\x02" "AJ\x01", 6);
   std::filesystem::create_directories(root() / "c" / "forms");
   std::ofstream(root() / "c" / "forms" / "cover.dat", std::ios::binary) << form;
+  std::ofstream(root() / "c" / "forms" / "text.dat", std::ios::binary) << "not records";
+  State().session = recording_library::NewSession();
+  recording_library::Log().clear();
   ASSERT_EQ(OpenFaxTransmissionJob(&devdata_), 0);
   EXPECT_EQ(CopyFaxCoverFile(&devdata_, u"C:\\forms\\missing.dat"), -1);
   EXPECT_EQ(CopyFaxCoverFile(&devdata_, u"C:\\forms\\cover.dat"), 0);
+  EXPECT_EQ(CopyFaxCoverFile(&devdata_, u"C:\\forms\\text.dat"), -1);
   ASSERT_EQ(CloseFaxTransmissionJob(&devdata_), 0);
   const auto jobs = Jobs();
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(jobs[0].second, form);
+  EXPECT_EQ(jobs[0].second, "") << "no record in the library's stream";
+  const auto& log = recording_library::Log();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "SetDrawMode 2"), 7000);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "SetFillMode 1"), 7000);
+
+  const std::filesystem::path dump = root() / "cover.dump";
+  ASSERT_EQ(OpenDumpFile(&State(), dump.u16string().c_str()), 0);
+  recording_library::Log().clear();
+  EXPECT_EQ(CopyFaxCoverFile(&devdata_, u"C:\\forms\\cover.dat"), 0);
+  ASSERT_EQ(CloseDumpFile(&State()), 0);
+  std::ifstream in(dump, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), form);
+  EXPECT_TRUE(recording_library::Log().empty());
+  EndGraphicsSession(&State());
 }
 
 // The loop's steps mark the output so each job shows what went into it.
