@@ -113,5 +113,30 @@ TEST_F(VelprintFinishing, TabShiftChosenInItsDialogReachesTheJob) {
   EXPECT_TRUE(Has(lines, "@PJL SET JOBATTR=\"@SPSE=SMH\"\n")) << lines;
 }
 
+// Top binding with three edges cut chosen in the perfect-binding settings of
+// the printing preferences, OK; a job printed with perfect binding asked for
+// carries the binding, the cut and the cover tray the job names.
+TEST_F(VelprintFinishing, PerfectBindingAskedForAJobReachesItsHeader) {
+  Install(true, {}, true);
+  const ToolRun sheet = Sheet("document", "tab 7\nclick 25110\nselect 25013 Cut Three Edges\nselect 25015 Top\nok\nok\n");
+  ASSERT_EQ(sheet.exit_code, 0) << sheet.out;
+  ASSERT_TRUE(Has(sheet.out, "sheet closed with OK")) << sheet.out;
+
+  std::string out;
+  const DWORD job = Print(Document(1), "PDLKind=PCL EnablePerfectBinding=True CoverPaperTray=Tray1", &out);
+  ASSERT_NE(job, 0u) << out;
+  const std::string bytes = JobBytes(job);
+  const size_t stream = bytes.find("@PJL ENTER LANGUAGE=PCLXL");
+  ASSERT_NE(stream, std::string::npos) << bytes.substr(0, 2000);
+  const auto header =
+      Qvpf::testing::CheckPjlHeader(bytes.substr(0, bytes.find('\n', stream) + 1), kStyleJobAttr, kPdlPcl);
+  ASSERT_TRUE(header.ok) << header.error;
+  std::string lines;
+  for (const std::string& line : header.lines) lines += line + "\n";
+  EXPECT_TRUE(Has(lines, "@PJL SET JOBATTR=\"@PBRE=TOP\"\n")) << lines;
+  EXPECT_TRUE(Has(lines, "@PJL SET JOBATTR=\"@PBTC=FULLBLEED\"\n")) << lines;
+  EXPECT_TRUE(Has(lines, "@PJL SET JOBATTR=\"@PBCT=INTRAY1\"\n")) << lines;
+}
+
 }  // namespace
 }  // namespace finishing_road
