@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -19,13 +21,16 @@ class VeluiRunColourDialogs : public velui_run_test::SampleSheetFixture {
   std::string Journal() { return Read("journal.txt"); }
   // The colour at the centre of a control's rectangle in the snapshot, as
   // "r,g,b", or why there is none.
-  std::string CentreColour(const std::string& snap, int id) {
+  std::string CentreColour(const std::string& snap, int id) { return ColourAt(snap, id, false); }
+  // Two pixels inside the control's top left corner, within its frame.
+  std::string CornerColour(const std::string& snap, int id) { return ColourAt(snap, id, true); }
+  std::string ColourAt(const std::string& snap, int id, bool corner) {
     std::smatch m;
     const std::string dump = Read(snap + ".txt");
     const std::regex rect(" id=" + std::to_string(id) + " [^\\n]*rect=\\((-?\\d+),(-?\\d+)\\)-\\((-?\\d+),(-?\\d+)\\)");
     if (!std::regex_search(dump, m, rect)) return "no control";
-    const int x = (std::stoi(m[1].str()) + std::stoi(m[3].str())) / 2;
-    const int y = (std::stoi(m[2].str()) + std::stoi(m[4].str())) / 2;
+    const int x = corner ? std::stoi(m[1].str()) + 2 : (std::stoi(m[1].str()) + std::stoi(m[3].str())) / 2;
+    const int y = corner ? std::stoi(m[2].str()) + 2 : (std::stoi(m[2].str()) + std::stoi(m[4].str())) / 2;
     const auto look = velwin::testing::RunTool(
         "/usr/bin/python3 -c " +
         velwin::testing::ShellQuoted("import sys\nfrom PIL import Image\n"
@@ -190,6 +195,44 @@ TEST_F(VeluiRunColourDialogs, FontSizeBeyondTheRangeIsRefused) {
   EXPECT_TRUE(Has(SnapLine("D054_refused", 65101), "\"12\"")) << SnapLine("D054_refused", 65101);
   EXPECT_TRUE(Has(Tool("features Corvus").out, "\nFontSetupNotAppFontSize = 12\n"));
   ExpectPicture("D054_refused");
+}
+
+// A model whose colour balance lacks the first cell of the middle row
+// (25127): the indicator draws the other twenty cells as before and nothing
+// in that cell's place or at its own corner, where a cell without a
+// rectangle would land.
+TEST_F(VeluiRunColourDialogs, IndicatorLeavesOutACellTheDialogLacks) {
+  const std::filesystem::path copy = root() / "model";
+  std::filesystem::create_directories(copy);
+  for (const auto& entry : std::filesystem::directory_iterator(sampleFolder_))
+    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), copy / entry.path().filename());
+  std::string layout;
+  {
+    std::ifstream in(copy / "corvus.dxdt", std::ios::binary);
+    layout.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string cell = "    *Bitmap: BMP_D023_Mid_M3\n    {\n        *Resource: RESDLL.LayoutRes.25127\n    }\n";
+  const size_t at = layout.find(cell);
+  ASSERT_NE(at, std::string::npos);
+  layout.erase(at, cell.size());
+  std::ofstream(copy / "corvus.dxdt", std::ios::binary) << layout;
+  sampleFolder_ = copy.string() + "/";
+  ASSERT_EQ(Admin("printer remove Corvus"), 0);
+  ASSERT_EQ(Admin("driver remove 'VEL Corvus C40'"), 0);
+  InstallSample(true);
+
+  const auto run = Sheet("tab 10\nclick 25151\nselect 25104 Magenta\nclick 25106\nsnap D023_lacking\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  const std::string fills[3] = {"249,164,249", "255,0,255", "205,30,205"};
+  for (int row = 0; row < 3; ++row)
+    for (int level = 0; level < 7; ++level) {
+      const int id = 25120 + row * 7 + level;
+      if (id == 25127) continue;
+      EXPECT_EQ(CentreColour("D023_lacking", id), level <= 3 ? fills[row] : "255,255,255")
+          << "row " << row << " level " << level;
+    }
+  EXPECT_NE(CentreColour("D023_lacking", 25127), fills[1]);
+  EXPECT_EQ(CornerColour("D023_lacking", 25116), "255,255,255");
 }
 
 }  // namespace
