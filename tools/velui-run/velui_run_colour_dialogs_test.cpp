@@ -141,10 +141,15 @@ TEST_F(VeluiRunColourDialogs, DensityOutOfRangeIsRefused) {
 // for lightness 100, the grey of monochrome output.
 TEST_F(VeluiRunColourDialogs, PreviewFollowsLightnessAndTurnsGrey) {
   ASSERT_EQ(Tool("set Corvus --save preferences OutputColor=Auto").exit_code, 0);
-  auto run = Sheet("tab 10\nclick 25153\nclick 25172\nkey a ctrl\ntype 25172 100\nkey tab\nsnap D049_lightness\n"
-                   "ok\nok\n");
+  auto run = Sheet("tab 10\nclick 25153\nsnap D049_opened\nclick 25172\nkey a ctrl\ntype 25172 100\nkey tab\n"
+                   "snap D049_lightness\nok\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
   EXPECT_EQ(PreviewMatches("D049_lightness", "light"), "match\n");
+  // The repainted preview leaves the bars and the arrows of the boxes
+  // beside it as they were: the contrast and saturation bars 25179, 25183
+  // and the arrows 25173, 25177, 25181.
+  for (int id : {25179, 25183, 25173, 25177, 25181})
+    EXPECT_EQ(CentreColour("D049_lightness", id), CentreColour("D049_opened", id)) << id;
   EXPECT_TRUE(Has(Tool("features Corvus").out, "\nLightnessAll = 100\n"));
 
   ASSERT_EQ(Tool("set Corvus --save preferences OutputColor=Gray LightnessAll=0").exit_code, 0);
