@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 
@@ -207,24 +205,14 @@ TEST_F(VeluiRunColourDialogs, FontSizeBeyondTheRangeIsRefused) {
 // in that cell's place or at its own corner, where a cell without a
 // rectangle would land.
 TEST_F(VeluiRunColourDialogs, IndicatorLeavesOutACellTheDialogLacks) {
-  const std::filesystem::path copy = root() / "model";
-  std::filesystem::create_directories(copy);
-  for (const auto& entry : std::filesystem::directory_iterator(sampleFolder_))
-    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), copy / entry.path().filename());
-  std::string layout;
-  {
-    std::ifstream in(copy / "corvus.dxdt", std::ios::binary);
-    layout.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  const std::string cell = "    *Bitmap: BMP_D023_Mid_M3\n    {\n        *Resource: RESDLL.LayoutRes.25127\n    }\n";
-  const size_t at = layout.find(cell);
-  ASSERT_NE(at, std::string::npos);
-  layout.erase(at, cell.size());
-  std::ofstream(copy / "corvus.dxdt", std::ios::binary) << layout;
-  sampleFolder_ = copy.string() + "/";
-  ASSERT_EQ(Admin("printer remove Corvus"), 0);
-  ASSERT_EQ(Admin("driver remove 'VEL Corvus C40'"), 0);
-  InstallSample(true);
+  bool removed = false;
+  InstallEditedSample("corvus.dxdt", [&removed](std::string& layout) {
+    const std::string cell = "    *Bitmap: BMP_D023_Mid_M3\n    {\n        *Resource: RESDLL.LayoutRes.25127\n    }\n";
+    const size_t at = layout.find(cell);
+    removed = at != std::string::npos;
+    if (removed) layout.erase(at, cell.size());
+  });
+  ASSERT_TRUE(removed);
 
   const auto run = Sheet("tab 10\nclick 25151\nselect 25104 Magenta\nclick 25106\nsnap D023_lacking\ncancel\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
