@@ -42,11 +42,16 @@ void InvalidateLocked(Window& w, const RECT* rect, bool erase, bool all_children
   w.erase = w.erase || erase;
   WakeLocked(w);
   if (!all_children && (w.style & WS_CLIPCHILDREN)) return;
+  // The window erases and paints its whole bounding rectangle, which may
+  // have grown past r: without WS_CLIPCHILDREN that covers the children
+  // lying there too, so they paint all of it again.
+  const RECT spread = (w.style & WS_CLIPCHILDREN) ? r : w.update;
   for (HWND child : w.children) {
     Window* c = FindLocked(child);
     if (!c || !(c->style & WS_VISIBLE)) continue;
-    // The part of r over the child's client area, in its coordinates.
-    RECT in_child = r;
+    // The part of that rectangle over the child's client area, in its
+    // coordinates.
+    RECT in_child = spread;
     OffsetRect(&in_child, -(c->rect.left + c->client.left), -(c->rect.top + c->client.top));
     InvalidateLocked(*c, &in_child, erase, all_children);
   }

@@ -209,5 +209,34 @@ TEST_F(Positions, InvalidationReachesChildrenUnlessClipped) {
   EXPECT_EQ(r.right, 60);
 }
 
+// The update region is kept as one rectangle: two parts far apart make it
+// cover what lies between, which the window erases when it paints; a child
+// there (not clipped out) is asked to paint again too.
+TEST_F(Positions, ChildrenUnderTheGrownUpdateRectanglePaintAgain) {
+  HWND top = MakeAt(WS_POPUP | WS_VISIBLE, {0, 0, 100, 40});
+  HWND left = MakeAt(WS_CHILD | WS_VISIBLE, {0, 0, 20, 20}, top, 1);
+  HWND middle = MakeAt(WS_CHILD | WS_VISIBLE, {40, 0, 60, 20}, top, 2);
+  HWND right = MakeAt(WS_CHILD | WS_VISIBLE, {80, 0, 100, 20}, top, 3);
+  for (HWND h : {top, left, middle, right}) ValidateRect(h, nullptr);
+  const RECT over_left{0, 0, 20, 20}, over_right{80, 0, 100, 20};
+  RECT r;
+  InvalidateRect(top, &over_left, TRUE);
+  EXPECT_FALSE(GetUpdateRect(middle, &r, FALSE));
+  InvalidateRect(top, &over_right, TRUE);
+  ASSERT_TRUE(GetUpdateRect(top, &r, FALSE));
+  EXPECT_EQ(r.right - r.left, 100) << "one rectangle over both parts";
+  for (HWND h : {left, middle, right}) {
+    ASSERT_TRUE(GetUpdateRect(h, &r, FALSE)) << "the child under the grown rectangle";
+    EXPECT_EQ(r.right, 20);
+  }
+  // Clipped children stay out of their parent's painting.
+  for (HWND h : {top, left, middle, right}) ValidateRect(h, nullptr);
+  SetWindowLongW(top, GWL_STYLE, LONG(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN));
+  RedrawWindow(top, &over_left, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  RedrawWindow(top, &over_right, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  EXPECT_FALSE(GetUpdateRect(middle, &r, FALSE));
+  EXPECT_TRUE(GetUpdateRect(right, &r, FALSE));
+}
+
 }  // namespace
 }  // namespace velwin::testing

@@ -23,6 +23,32 @@ class VelprintFinishing : public printed_job::FirstPrintedJob {
     return RunTool(Machine() + Bin() + program + " " + args);
   }
   static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+  // The PJL header of a one-page job printed with the saved preferences and
+  // the changes given, checked by the strict PJL checker: its lines, or
+  // nothing (with the failure) when the job or its header is missing.
+  std::string PrintedHeader(const std::string& changes) {
+    std::string out;
+    const DWORD job = Print(Document(1), changes, &out);
+    if (job == 0) {
+      ADD_FAILURE() << out;
+      return {};
+    }
+    const std::string bytes = JobBytes(job);
+    const size_t stream = bytes.find("@PJL ENTER LANGUAGE=PCLXL");
+    if (stream == std::string::npos) {
+      ADD_FAILURE() << bytes.substr(0, 2000);
+      return {};
+    }
+    const auto header =
+        Qvpf::testing::CheckPjlHeader(bytes.substr(0, bytes.find('\n', stream) + 1), kStyleJobAttr, kPdlPcl);
+    if (!header.ok) {
+      ADD_FAILURE() << header.error;
+      return {};
+    }
+    std::string lines;
+    for (const std::string& line : header.lines) lines += line + "\n";
+    return lines;
+  }
 };
 
 // Finisher B confirmed in the printer properties; staple at the top left
@@ -45,17 +71,8 @@ TEST_F(VelprintFinishing, AStapledJobLeavesThroughTheFinisherTray) {
   const std::string line = features.out.substr(chosen + 1, features.out.find('\n', chosen + 1) - chosen - 1);
   EXPECT_FALSE(Has(line, "NOTALLOW")) << "refused by no rule: " << line;
 
-  std::string out;
-  const DWORD job = Print(Document(1), "PDLKind=PCL", &out);
-  ASSERT_NE(job, 0u) << out;
-  const std::string bytes = JobBytes(job);
-  const size_t stream = bytes.find("@PJL ENTER LANGUAGE=PCLXL");
-  ASSERT_NE(stream, std::string::npos) << bytes.substr(0, 2000);
-  const auto header =
-      Qvpf::testing::CheckPjlHeader(bytes.substr(0, bytes.find('\n', stream) + 1), kStyleJobAttr, kPdlPcl);
-  ASSERT_TRUE(header.ok) << header.error;
-  std::string lines;
-  for (const std::string& line : header.lines) lines += line + "\n";
+  const std::string lines = PrintedHeader("PDLKind=PCL");
+  ASSERT_FALSE(lines.empty());
   EXPECT_TRUE(Has(lines, "@PJL SET STAPLE=")) << lines;
   EXPECT_FALSE(Has(lines, "@PJL SET STAPLE=NONE")) << lines;
   EXPECT_TRUE(Has(lines, "@PJL SET FINISH=ON")) << lines;
@@ -73,17 +90,8 @@ TEST_F(VelprintFinishing, CopiesAndASamplePrintSetOnTheBasicTabReachTheJob) {
   ASSERT_EQ(sheet.exit_code, 0) << sheet.out;
   ASSERT_TRUE(Has(sheet.out, "sheet closed with OK")) << sheet.out;
 
-  std::string out;
-  const DWORD job = Print(Document(1), "PDLKind=PCL", &out);
-  ASSERT_NE(job, 0u) << out;
-  const std::string bytes = JobBytes(job);
-  const size_t stream = bytes.find("@PJL ENTER LANGUAGE=PCLXL");
-  ASSERT_NE(stream, std::string::npos) << bytes.substr(0, 2000);
-  const auto header =
-      Qvpf::testing::CheckPjlHeader(bytes.substr(0, bytes.find('\n', stream) + 1), kStyleJobAttr, kPdlPcl);
-  ASSERT_TRUE(header.ok) << header.error;
-  std::string lines;
-  for (const std::string& line : header.lines) lines += line + "\n";
+  const std::string lines = PrintedHeader("PDLKind=PCL");
+  ASSERT_FALSE(lines.empty());
   EXPECT_TRUE(Has(lines, "@PJL SET HOLD=PROOF\n")) << lines;
   EXPECT_TRUE(Has(lines, "@PJL SET QTY=3\n")) << "three collated copies\n" << lines;
   EXPECT_TRUE(Has(lines, "@PJL SET USERNAME=\"bob\"\n")) << lines;
@@ -98,19 +106,26 @@ TEST_F(VelprintFinishing, TabShiftChosenInItsDialogReachesTheJob) {
   ASSERT_EQ(sheet.exit_code, 0) << sheet.out;
   ASSERT_TRUE(Has(sheet.out, "sheet closed with OK")) << sheet.out;
 
-  std::string out;
-  const DWORD job = Print(Document(1), "PDLKind=PCL", &out);
-  ASSERT_NE(job, 0u) << out;
-  const std::string bytes = JobBytes(job);
-  const size_t stream = bytes.find("@PJL ENTER LANGUAGE=PCLXL");
-  ASSERT_NE(stream, std::string::npos) << bytes.substr(0, 2000);
-  const auto header =
-      Qvpf::testing::CheckPjlHeader(bytes.substr(0, bytes.find('\n', stream) + 1), kStyleJobAttr, kPdlPcl);
-  ASSERT_TRUE(header.ok) << header.error;
-  std::string lines;
-  for (const std::string& line : header.lines) lines += line + "\n";
+  const std::string lines = PrintedHeader("PDLKind=PCL");
+  ASSERT_FALSE(lines.empty());
   EXPECT_TRUE(Has(lines, "@PJL SET JOBATTR=\"@TABS=127\"\n")) << lines;
   EXPECT_TRUE(Has(lines, "@PJL SET JOBATTR=\"@SPSE=SMH\"\n")) << lines;
+}
+
+// Top binding with three edges cut chosen in the perfect-binding settings of
+// the printing preferences, OK; a job printed with perfect binding asked for
+// carries the binding, the cut and the cover tray the job names.
+TEST_F(VelprintFinishing, PerfectBindingAskedForAJobReachesItsHeader) {
+  Install(true, {}, true);
+  const ToolRun sheet = Sheet("document", "tab 7\nclick 25110\nselect 25013 Cut Three Edges\nselect 25015 Top\nok\nok\n");
+  ASSERT_EQ(sheet.exit_code, 0) << sheet.out;
+  ASSERT_TRUE(Has(sheet.out, "sheet closed with OK")) << sheet.out;
+
+  const std::string lines = PrintedHeader("PDLKind=PCL EnablePerfectBinding=True CoverPaperTray=Tray1");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(Has(lines, "@PJL SET JOBATTR=\"@PBRE=TOP\"\n")) << lines;
+  EXPECT_TRUE(Has(lines, "@PJL SET JOBATTR=\"@PBTC=FULLBLEED\"\n")) << lines;
+  EXPECT_TRUE(Has(lines, "@PJL SET JOBATTR=\"@PBCT=INTRAY1\"\n")) << lines;
 }
 
 }  // namespace

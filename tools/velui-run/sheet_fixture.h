@@ -90,6 +90,28 @@ class SampleSheetFixture : public velctl_test::VelctlFixture {
   // The snapshot NAME laid out (the journal's layout check) and as
   // pages/corvus_NAME.png shows it: at most 200 pixels differing, each
   // channel by at most 64 (VEL_UPDATE_REFERENCES rewrites the reference).
+  // The sample installed again from a copy whose FILE the edit changes (a
+  // model that lacks or renames something).
+  template <typename Edit>
+  void InstallEditedSample(const std::string& file, Edit edit) {
+    const std::filesystem::path copy = root() / "model";
+    std::filesystem::create_directories(copy);
+    for (const auto& entry : std::filesystem::directory_iterator(sampleFolder_))
+      if (entry.is_regular_file())
+        std::filesystem::copy_file(entry.path(), copy / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::string text;
+    {
+      std::ifstream in(copy / file, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    edit(text);
+    std::ofstream(copy / file, std::ios::binary) << text;
+    sampleFolder_ = copy.string() + "/";
+    ASSERT_EQ(Admin("printer remove Corvus"), 0);
+    ASSERT_EQ(Admin("driver remove 'VEL Corvus C40'"), 0);
+    InstallSample(true);
+  }
   void ExpectPicture(const std::string& name) {
     EXPECT_TRUE(Has(Read("journal.txt"), "layout of " + name + ": no finding")) << Read("journal.txt");
     const auto picture = root() / "out" / (name + ".png");

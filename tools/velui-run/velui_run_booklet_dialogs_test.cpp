@@ -152,22 +152,10 @@ TEST_F(VeluiRunBookletDialogs, TrimmerShowsTheLengthKept) {
 // A model whose trimmer setting cannot be read: OK still closes the
 // trimmer dialog (storing nothing), so the user is never kept in it.
 TEST_F(VeluiRunBookletDialogs, TrimmerOkClosesWhenTrimmingCannotBeRead) {
-  const std::filesystem::path copy = root() / "model";
-  std::filesystem::create_directories(copy);
-  for (const auto& entry : std::filesystem::directory_iterator(sampleFolder_))
-    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), copy / entry.path().filename());
-  std::string description;
-  {
-    std::ifstream in(copy / "corvus.dxd", std::ios::binary);
-    description.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  for (size_t at = 0; (at = description.find("*Feature: BookletTrim\n", at)) != std::string::npos; ++at)
-    description.replace(at, 21, "*Feature: BookletTrimOff");
-  std::ofstream(copy / "corvus.dxd", std::ios::binary) << description;
-  sampleFolder_ = copy.string() + "/";
-  ASSERT_EQ(Admin("printer remove Corvus"), 0);
-  ASSERT_EQ(Admin("driver remove 'VEL Corvus C40'"), 0);
-  InstallSample(true);
+  InstallEditedSample("corvus.dxd", [](std::string& description) {
+    for (size_t at = 0; (at = description.find("*Feature: BookletTrim\n", at)) != std::string::npos; ++at)
+      description.replace(at, 21, "*Feature: BookletTrimOff");
+  });
   const auto run = Sheet("tab 3\nclick 22104\nsnap trimmer\nok\nsnap after\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_TRUE(Has(Read("trimmer.txt"), "\"Trimmer/Square Fold\"")) << Read("trimmer.txt");
@@ -196,6 +184,90 @@ TEST_F(VeluiRunBookletDialogs, EveryDialogOpensLaidOut) {
     std::string why;
     EXPECT_TRUE(velwin::testing::PngMatches(picture, reference, 200, 64, &why)) << why;
   }
+}
+
+// The installed finisher picks the folding and poster dialogs' variant: a
+// trimmer adds the width trimmed off (22071-22074 and its read-out 65256),
+// creep correction the creep paper type and sizes (25092-25099), each with
+// the units (22001-22003).
+TEST_F(VeluiRunBookletDialogs, FinisherPicksTheDialogVariant) {
+  struct Case {
+    const char* finisher;
+    bool foldTrims;
+    bool posterTrims;
+    bool posterCreeps;
+  };
+  const Case cases[] = {{"None", false, false, false},
+                        {"CFinisherBooklet", true, true, false},
+                        {"DFinisherFold", false, false, true},
+                        {"SBFinisher", true, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.finisher);
+    ASSERT_EQ(Tool(std::string("set Corvus --save device Finisher=") + c.finisher).exit_code, 0);
+    const auto run = Sheet("tab 3\nclick 22103\nsnap fold\ncancel\ntab 0\nclick 22100\nsnap poster\ncancel\nok\n");
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_TRUE(Has(Read("fold.txt"), "\"Folding\"")) << Read("fold.txt");
+    EXPECT_TRUE(Has(Read("poster.txt"), "\"Poster/Booklet\"")) << Read("poster.txt");
+    for (int id : {22072, 65256, 22002}) EXPECT_EQ(!Line("fold", id).empty(), c.foldTrims) << id;
+    for (int id : {22072, 65256}) EXPECT_EQ(!Line("poster", id).empty(), c.posterTrims) << id;
+    for (int id : {25092, 25094, 25097}) EXPECT_EQ(!Line("poster", id).empty(), c.posterCreeps) << id;
+    EXPECT_EQ(!Line("poster", 22002).empty(), c.posterTrims || c.posterCreeps);
+  }
+}
+
+// The folding dialog of a trimmer shows the width trimmed off as the
+// trimmer dialog does: trimming on, 148.5 mm kept of the A4 half less the
+// 3 mm cut; 140.0 typed keeps 8.5 mm cut, which the read-out and the
+// dialog opened again show; Cancel gives it back.
+TEST_F(VeluiRunBookletDialogs, FoldingWithTrimmerKeepsTheTrimWidth) {
+  ASSERT_EQ(Admin("setting set locale.lcid 0x0809"), 0);
+  ASSERT_EQ(Tool("set Corvus --save device Finisher=CFinisherBooklet").exit_code, 0);
+  const auto run = Sheet("tab 3\nclick 22104\nclick 22070\nok\nclick 22103\nsnap shown\n"
+                         "click 22072\nkey a ctrl\ntype 22072 140.0\nkey tab\nsnap typed\nok\n"
+                         "click 22103\nsnap kept\nclick 22072\nkey a ctrl\ntype 22072 120.0\nkey tab\ncancel\n"
+                         "click 22103\nsnap cancelled\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(Line("shown", 22072), "\"145.5\"")) << Read("shown.txt");
+  EXPECT_TRUE(Has(Line("shown", 65256), "\"Trimmed off: 3.0 mm\"")) << Read("shown.txt");
+  for (const char* snap : {"kept", "cancelled"}) {
+    EXPECT_TRUE(Has(Line(snap, 22072), "\"140.0\"")) << snap << "\n" << Read(std::string(snap) + ".txt");
+    EXPECT_TRUE(Has(Line(snap, 65256), "\"Trimmed off: 8.5 mm\"")) << snap << "\n" << Read(std::string(snap) + ".txt");
+  }
+}
+
+// The poster and booklet dialog of a finisher that corrects creep: "Thick"
+// brings the thick paper's creep size (0.20 mm), which OK keeps in the
+// DEVMODE (read in a new process); Cancel gives back the settings stored
+// before the dialog opened.
+TEST_F(VeluiRunBookletDialogs, PosterBookletCreepFollowsThePaperType) {
+  ASSERT_EQ(Admin("setting set locale.lcid 0x0809"), 0);
+  ASSERT_EQ(Tool("set Corvus --save device Finisher=DFinisherFold").exit_code, 0);
+  struct Case {
+    const char* close;
+    const char* type;
+    const char* size;
+  };
+  for (const Case& c : {Case{"cancel", "\nCreepPaperType = Normal\n", "\nCreepSize = 0\n"},
+                        Case{"ok", "\nCreepPaperType = Thick\n", "\nCreepSize = 20\n"}}) {
+    const auto run = Sheet(std::string("click 22100\nsnap opened\nselect 25092 Thick\nsnap thick\n") + c.close + "\nok\n");
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_TRUE(Has(Line("opened", 25094), "\"0.10\"")) << Read("opened.txt");
+    EXPECT_TRUE(Has(Line("thick", 25094), "\"0.20\"")) << Read("thick.txt");
+    const std::string features = Tool("features Corvus").out;
+    EXPECT_TRUE(Has(features, c.type)) << c.close << " " << Setting(features, "CreepPaperType");
+    EXPECT_TRUE(Has(features, c.size)) << c.close << " " << Setting(features, "CreepSize");
+  }
+}
+
+// The variants open laid out and look as their pictures show them.
+TEST_F(VeluiRunBookletDialogs, DialogVariantsOpenLaidOut) {
+  ASSERT_EQ(Admin("setting set locale.lcid 0x0809"), 0);
+  ASSERT_EQ(Tool("set Corvus --save device Finisher=SBFinisher").exit_code, 0);
+  const auto run = Sheet("tab 3\nclick 22103\nsnap D014_trimmer\ncancel\ntab 0\nclick 22100\n"
+                         "snap D061_trimmer_creep\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  ExpectPicture("D014_trimmer");
+  ExpectPicture("D061_trimmer_creep");
 }
 
 }  // namespace

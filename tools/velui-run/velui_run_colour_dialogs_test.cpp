@@ -19,13 +19,16 @@ class VeluiRunColourDialogs : public velui_run_test::SampleSheetFixture {
   std::string Journal() { return Read("journal.txt"); }
   // The colour at the centre of a control's rectangle in the snapshot, as
   // "r,g,b", or why there is none.
-  std::string CentreColour(const std::string& snap, int id) {
+  std::string CentreColour(const std::string& snap, int id) { return ColourAt(snap, id, false); }
+  // Two pixels inside the control's top left corner, within its frame.
+  std::string CornerColour(const std::string& snap, int id) { return ColourAt(snap, id, true); }
+  std::string ColourAt(const std::string& snap, int id, bool corner) {
     std::smatch m;
     const std::string dump = Read(snap + ".txt");
     const std::regex rect(" id=" + std::to_string(id) + " [^\\n]*rect=\\((-?\\d+),(-?\\d+)\\)-\\((-?\\d+),(-?\\d+)\\)");
     if (!std::regex_search(dump, m, rect)) return "no control";
-    const int x = (std::stoi(m[1].str()) + std::stoi(m[3].str())) / 2;
-    const int y = (std::stoi(m[2].str()) + std::stoi(m[4].str())) / 2;
+    const int x = corner ? std::stoi(m[1].str()) + 2 : (std::stoi(m[1].str()) + std::stoi(m[3].str())) / 2;
+    const int y = corner ? std::stoi(m[2].str()) + 2 : (std::stoi(m[2].str()) + std::stoi(m[4].str())) / 2;
     const auto look = velwin::testing::RunTool(
         "/usr/bin/python3 -c " +
         velwin::testing::ShellQuoted("import sys\nfrom PIL import Image\n"
@@ -136,10 +139,15 @@ TEST_F(VeluiRunColourDialogs, DensityOutOfRangeIsRefused) {
 // for lightness 100, the grey of monochrome output.
 TEST_F(VeluiRunColourDialogs, PreviewFollowsLightnessAndTurnsGrey) {
   ASSERT_EQ(Tool("set Corvus --save preferences OutputColor=Auto").exit_code, 0);
-  auto run = Sheet("tab 10\nclick 25153\nclick 25172\nkey a ctrl\ntype 25172 100\nkey tab\nsnap D049_lightness\n"
-                   "ok\nok\n");
+  auto run = Sheet("tab 10\nclick 25153\nsnap D049_opened\nclick 25172\nkey a ctrl\ntype 25172 100\nkey tab\n"
+                   "snap D049_lightness\nok\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
   EXPECT_EQ(PreviewMatches("D049_lightness", "light"), "match\n");
+  // The repainted preview leaves the bars and the arrows of the boxes
+  // beside it as they were: the contrast and saturation bars 25179, 25183
+  // and the arrows 25173, 25177, 25181.
+  for (int id : {25179, 25183, 25173, 25177, 25181})
+    EXPECT_EQ(CentreColour("D049_lightness", id), CentreColour("D049_opened", id)) << id;
   EXPECT_TRUE(Has(Tool("features Corvus").out, "\nLightnessAll = 100\n"));
 
   ASSERT_EQ(Tool("set Corvus --save preferences OutputColor=Gray LightnessAll=0").exit_code, 0);
@@ -190,6 +198,34 @@ TEST_F(VeluiRunColourDialogs, FontSizeBeyondTheRangeIsRefused) {
   EXPECT_TRUE(Has(SnapLine("D054_refused", 65101), "\"12\"")) << SnapLine("D054_refused", 65101);
   EXPECT_TRUE(Has(Tool("features Corvus").out, "\nFontSetupNotAppFontSize = 12\n"));
   ExpectPicture("D054_refused");
+}
+
+// A model whose colour balance lacks the first cell of the middle row
+// (25127): the indicator draws the other twenty cells as before and nothing
+// in that cell's place or at its own corner, where a cell without a
+// rectangle would land.
+TEST_F(VeluiRunColourDialogs, IndicatorLeavesOutACellTheDialogLacks) {
+  bool removed = false;
+  InstallEditedSample("corvus.dxdt", [&removed](std::string& layout) {
+    const std::string cell = "    *Bitmap: BMP_D023_Mid_M3\n    {\n        *Resource: RESDLL.LayoutRes.25127\n    }\n";
+    const size_t at = layout.find(cell);
+    removed = at != std::string::npos;
+    if (removed) layout.erase(at, cell.size());
+  });
+  ASSERT_TRUE(removed);
+
+  const auto run = Sheet("tab 10\nclick 25151\nselect 25104 Magenta\nclick 25106\nsnap D023_lacking\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  const std::string fills[3] = {"249,164,249", "255,0,255", "205,30,205"};
+  for (int row = 0; row < 3; ++row)
+    for (int level = 0; level < 7; ++level) {
+      const int id = 25120 + row * 7 + level;
+      if (id == 25127) continue;
+      EXPECT_EQ(CentreColour("D023_lacking", id), level <= 3 ? fills[row] : "255,255,255")
+          << "row " << row << " level " << level;
+    }
+  EXPECT_NE(CentreColour("D023_lacking", 25127), fills[1]);
+  EXPECT_EQ(CornerColour("D023_lacking", 25116), "255,255,255");
 }
 
 }  // namespace

@@ -79,4 +79,32 @@ TEST_F(VeluiRunFeedmap, CancelOnEachStepOnlyEndsTheNavigator) {
   }
 }
 
+// The bypass tray: a job set to print from it opens the navigator on the
+// bypass tray with the bypass paper type; envelopes chosen there from the
+// bypass tray are what Finish writes into the job:
+// the tray, its own paper type (the job's paper type untouched), as velctl
+// reads in a new process and the job header's bypass paper type says.
+TEST_F(VeluiRunFeedmap, BypassTrayBranchesOpenAndFinish) {
+  ASSERT_EQ(Tool("set Corvus --save preferences InputBin=Bypass BypassPaperType=Thick1 PaperType=Recycled").exit_code,
+            0);
+  const auto opened = Sheet("tab 2\nclick 25152\nclick 31171\nsnap bypass_opened\ncancel\nok\n");
+  ASSERT_EQ(opened.exit_code, 0) << opened.out << Journal();
+  EXPECT_TRUE(Has(SnapLine("bypass_opened", 31126), "\"Bypass Tray\"")) << SnapLine("bypass_opened", 31126);
+  EXPECT_TRUE(Has(SnapLine("bypass_opened", 31124), "\"Thick\"")) << SnapLine("bypass_opened", 31124);
+
+  ASSERT_EQ(Tool("set Corvus --save preferences InputBin=Tray1").exit_code, 0);
+  const auto run = Sheet("tab 2\nclick 25152\nclick 31171\nselect 31124 Envelope\nselect 31126 Bypass Tray\n"
+                         "click 31171\nclick 1\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  const std::string features = Features();
+  for (const char* line : {"\nInputBin = Bypass\n", "\nBypassPaperType = Envelope\n",
+                           "\nPaperType = Recycled\n", "\nFeedmapStatus = page0\n"})
+    EXPECT_TRUE(Has(features, line)) << line << features;
+  const auto header = Tool("jobheader Corvus --pdl PCL");
+  ASSERT_EQ(header.exit_code, 0) << header.out;
+  const auto checked = Qvpf::testing::CheckPjlHeader(header.out, 3, 1);
+  EXPECT_TRUE(checked.ok) << checked.error;
+  EXPECT_TRUE(Has(header.out, "\n@PJL SET JOBATTR=\"@MSIP=ENVELOPE\"\n")) << header.out;
+}
+
 }  // namespace

@@ -184,4 +184,35 @@ TEST_F(VeluiRunFinishingAdjust, A4TemplateTakesMillimetresAndNoShiftZero) {
   EXPECT_TRUE(Has(Features(), "\nTabMarginShiftValue = 0\n")) << Features();
 }
 
+// The trim-angle page (page 4) shows the head and tail of a top binding in
+// the row of their own (65251, 65254) and hides the others (25050,
+// 25053); for a left binding the other way round. The top-binding head
+// typed is what a job's header carries at the top.
+TEST_F(VeluiRunFinishingAdjust, TopBindingShowsItsOwnHeadAndTailBoxes) {
+  ASSERT_EQ(Admin("setting set locale.lcid 0x0809"), 0);
+  ASSERT_EQ(Tool("set Corvus --save preferences PerfectBindingUnits=Millimeter EnableTrimAngleShift_HeadTail=True "
+                 "BindingPosition=TopBind").exit_code, 0);
+  const auto top = Sheet("tab 7\nclick 25110\ntab 4\nsnap trim_top\nclick 65251\nkey a ctrl\ntype 65251 -2.5\n"
+                         "key tab\nclick 65254\nkey a ctrl\ntype 65254 1.2\nkey tab\nok\nok\n");
+  ASSERT_EQ(top.exit_code, 0) << top.out << Journal();
+  for (int id : {65250, 65251, 65253, 65254})
+    EXPECT_TRUE(Has(SnapLine("trim_top", id), " visible enabled")) << id << "\n" << Read("trim_top.txt");
+  for (int id : {25050, 25053}) EXPECT_TRUE(Has(SnapLine("trim_top", id), " hidden")) << id;
+  EXPECT_TRUE(Has(SnapLine("trim_top", 65250), "\"Head\"")) << SnapLine("trim_top", 65250);
+  ExpectPicture("trim_top");
+  const std::string stored = Features();
+  EXPECT_TRUE(Has(stored, "\nTrimAngleShift_Head = -25\n")) << Setting(stored, "TrimAngleShift_Head");
+  EXPECT_TRUE(Has(stored, "\nTrimAngleShift_Tail = 12\n")) << Setting(stored, "TrimAngleShift_Tail");
+  const std::string header = CheckedHeader("EnablePerfectBinding=True");
+  EXPECT_TRUE(Has(header, "PBAT=-25")) << header;
+  EXPECT_TRUE(Has(header, "PBAB=12")) << header;
+
+  ASSERT_EQ(Tool("set Corvus --save preferences BindingPosition=LeftBind").exit_code, 0);
+  const auto left = Sheet("tab 7\nclick 25110\ntab 4\nsnap trim_left\ncancel\nok\n");
+  ASSERT_EQ(left.exit_code, 0) << left.out << Journal();
+  for (int id : {25050, 25053}) EXPECT_TRUE(Has(SnapLine("trim_left", id), " visible enabled")) << id;
+  EXPECT_TRUE(Has(SnapLine("trim_left", 25050), "\"-2.5\"")) << SnapLine("trim_left", 25050);
+  for (int id : {65251, 65254}) EXPECT_TRUE(Has(SnapLine("trim_left", id), " hidden")) << id;
+}
+
 }  // namespace

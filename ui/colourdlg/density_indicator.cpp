@@ -4,6 +4,7 @@
 #include "density_indicator.h"
 
 #include "constraint/message/numbered_more.h"
+#include "description/layout/layout_name_error.h"
 #include "description/query/feature_queries.h"
 #include "description/text/string_convert.h"
 #include "velwin/paint.h"
@@ -50,6 +51,19 @@ void FramedRectangle(HDC dc, const RECT& rect, COLORREF fill) {
   SelectObject(dc, oldPen);
   DeleteObject(brush);
   DeleteObject(pen);
+}
+
+// The dialog item of a cell, 0 when the layout lacks the cell: the layout
+// refuses a name it does not declare, which must not cost the cells after
+// it their rectangles.
+UINT CellItemId(IDataMgr* data, const std::string& item) {
+  std::u16string module;
+  UINT id = 0;
+  try {
+    return data->GetResource(item, "Resource", &module, &id) ? id : 0;
+  } catch (const CLayoutNameError&) {
+    return 0;
+  }
 }
 
 }  // namespace
@@ -102,10 +116,8 @@ void CBitmapCtrl_Indicator::Prepare() {
     FramedRectangle(memory_, client, kWhite);
   }
   for (int i = 0; i < kIndicatorCells; ++i) {
-    std::u16string module;
-    UINT id = 0;
-    HWND cell = data_->GetResource(IndicatorCellItem(i), "Resource", &module, &id) ? GetDlgItem(dialog_, int(id))
-                                                                                   : nullptr;
+    const UINT id = CellItemId(data_, IndicatorCellItem(i));
+    HWND cell = id != 0 ? GetDlgItem(dialog_, int(id)) : nullptr;
     present_[size_t(i)] = cell != nullptr;
     if (!cell) continue;
     RECT screenRect{};

@@ -91,7 +91,7 @@ TEST_F(ComboBoxTest, ListsShownOptionsAndWritesTheChoice) {
   auto bins = Shown("CB_TestBin");
   HWND window = bins->GetWindow();
   EXPECT_EQ(Rows(window), (std::vector<std::u16string>{OptionName("InputBin", "Auto"), OptionName("InputBin", "Tray1"),
-                                                      OptionName("InputBin", "BypassTray")}));
+                                                      OptionName("InputBin", "Bypass")}));
   EXPECT_EQ(SendMessageW(window, CB_GETCURSEL, 0, 0), 0);
 
   // Moving through the open list writes nothing; the choice is written on
@@ -101,12 +101,12 @@ TEST_F(ComboBoxTest, ListsShownOptionsAndWritesTheChoice) {
   EXPECT_EQ(Get("InputBin"), "Auto");
   EXPECT_EQ(TakeRefreshes(), 0);
   EXPECT_EQ(Notify(*bins, CBN_SELENDOK), 1);
-  EXPECT_EQ(Get("InputBin"), "BypassTray") << "list position 2 is the bypass tray, past the hidden trays";
+  EXPECT_EQ(Get("InputBin"), "Bypass") << "list position 2 is the bypass tray, past the hidden trays";
   EXPECT_EQ(TakeRefreshes(), 1);
 
   // The option already set: nothing written, still one refresh.
   EXPECT_EQ(Notify(*bins, CBN_SELENDOK), 1);
-  EXPECT_EQ(Get("InputBin"), "BypassTray");
+  EXPECT_EQ(Get("InputBin"), "Bypass");
   EXPECT_EQ(TakeRefreshes(), 1);
 
   // More trays: the list is filled again at the next refresh, on the option set.
@@ -172,7 +172,7 @@ TEST_F(ComboBoxTest, DroppedWidthAndToolTipText) {
   // the tooltip shows the current option.
   HWND window = GetDlgItem(dialog_, 1001);
   SetWindowPos(window, nullptr, 0, 0, 30, 20, SWP_NOMOVE | SWP_NOZORDER);
-  Set("InputBin", "BypassTray");
+  Set("InputBin", "Bypass");
   auto bins = Shown("CB_TestBin");
   ASSERT_TRUE(bins->TextTooWide());
   int widest = 0;
@@ -181,7 +181,7 @@ TEST_F(ComboBoxTest, DroppedWidthAndToolTipText) {
   EXPECT_NE(SendMessageW(window, CB_GETDROPPEDWIDTH, 0, 0), bins->DroppedWidth()) << "not before the drop-down";
   EXPECT_EQ(Notify(*bins, CBN_DROPDOWN), 1);
   EXPECT_EQ(SendMessageW(window, CB_GETDROPPEDWIDTH, 0, 0), bins->DroppedWidth());
-  EXPECT_EQ(TipText(window), RemoveMnemonics(OptionName("InputBin", "BypassTray")));
+  EXPECT_EQ(TipText(window), RemoveMnemonics(OptionName("InputBin", "Bypass")));
 
   // A field wide enough: the field's width, and the title as tooltip only
   // while "pfsst_UseToolTip" is on.

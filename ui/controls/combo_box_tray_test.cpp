@@ -29,10 +29,9 @@ std::string TrayLayout() {
          "        *Resource: RESDLL.LayoutRes.1001\n    }\n}\n";
 }
 
-// The sample's bypass tray as "Bypass", listed before the third tray, with
-// a named bypass paper type.
+// The sample's bypass tray listed before the third tray, with a named
+// bypass paper type.
 void MoveBypass(std::string& dxd) {
-  for (size_t at; (at = dxd.find("BypassTray")) != std::string::npos;) dxd.replace(at, 10, "Bypass");
   const size_t start = dxd.find("    *Option: Bypass\n    {\n");
   const size_t end = dxd.find("    }\n", start) + 6;
   const std::string block = dxd.substr(start, end - start);
@@ -160,9 +159,12 @@ TEST_F(TrayComboTest, ValidTraysAndTrayNumbers) {
     EXPECT_EQ(two.ValidTrays(), trays) << text;
   }
 
-  // The sample as it is: no option named "Bypass", so no place is kept for
+  // A model whose bypass tray is not named "Bypass": no place is kept for
   // one and the trays take their places in the sequence.
-  editSample_ = nullptr;
+  editSample_ = [](std::string& dxd) {
+    const std::string bypass = "    *Option: Bypass\n";
+    dxd.replace(dxd.find(bypass), bypass.size(), "    *Option: BypassTray\n");
+  };
   Build(false, TrayLayout());
   Set("TrayComposition", "3Tray");
   handler_->RefreshFeaturesInfo();

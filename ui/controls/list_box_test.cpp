@@ -38,7 +38,7 @@ TEST_F(ListBoxTest, ListsShownOptionsAndWritesTheSelection) {
   CListBox bins(&sheet_, data_.get(), dialog_, "LST_T091_Bin");
   ASSERT_TRUE(bins.Initialize(nullptr));
   bins.OnActivate(nullptr);
-  ASSERT_EQ(SendMessageW(window, LB_GETCOUNT, 0, 0), 3) << "Auto, Tray1, BypassTray";
+  ASSERT_EQ(SendMessageW(window, LB_GETCOUNT, 0, 0), 3) << "Auto, Tray1, Bypass";
   EXPECT_EQ(SendMessageW(window, LB_GETCURSEL, 0, 0), 0);
   HDC dc = GetDC(window);
   TEXTMETRICW tm{};
@@ -49,7 +49,7 @@ TEST_F(ListBoxTest, ListsShownOptionsAndWritesTheSelection) {
   SendMessageW(window, LB_SETCURSEL, 2, 0);
   CMsgInfo change(WM_COMMAND, MAKEWPARAM(1061, LBN_SELCHANGE), reinterpret_cast<LPARAM>(window), dialog_);
   EXPECT_EQ(bins.OnCommand(&change), 1);
-  EXPECT_EQ(Get("InputBin"), "BypassTray") << "the entry after two hidden options";
+  EXPECT_EQ(Get("InputBin"), "Bypass") << "the entry after two hidden options";
   MSG msg;
   EXPECT_TRUE(PeekMessageW(&msg, dialog_, UIM_REFRESH, UIM_REFRESH, PM_REMOVE));
   CMsgInfo other(WM_COMMAND, MAKEWPARAM(1061, LBN_DBLCLK), reinterpret_cast<LPARAM>(window), dialog_);

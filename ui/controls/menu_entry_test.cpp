@@ -172,9 +172,9 @@ TEST_F(MenuTest, OptionEntryStatesPermissionAndHiddenOptions) {
   ASSERT_EQ(menu->GetChildren().size(), 1u);
   const CMenuEntry& bins = *menu->GetChildren()[0];
   ASSERT_EQ(bins.ItemCount(), 3u);
-  EXPECT_EQ(bins.ItemText(2), u"&" + OptionName("InputBin", "BypassTray"));
+  EXPECT_EQ(bins.ItemText(2), u"&" + OptionName("InputBin", "Bypass"));
   EXPECT_TRUE(menu->OnMenuCommand(bins.Item(2).wID));
-  EXPECT_EQ(Get("InputBin"), "BypassTray");
+  EXPECT_EQ(Get("InputBin"), "Bypass");
 
   // Without permission every option but the current one is greyed.
   OEMUIPSPARAM user = parameters_;

@@ -129,7 +129,7 @@ TEST_F(PaperInDeviceTest, OneItemPerDistinctPaper) {
   Report("GetTrayInfomation", "On");
 
   // Hidden trays are skipped; a paper loaded once loses its bracketed part.
-  // (The sample's bypass tray, not named "Bypass", then reads as tray 2.)
+  // (The bypass tray shown after it carries no paper of its own.)
   Report(2, "", "", "");
   Set("TrayComposition", "1Tray");
   handler_->RefreshFeaturesInfo();

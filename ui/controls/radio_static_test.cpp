@@ -74,7 +74,7 @@ TEST_F(RadioStaticTest, ButtonsStandForOptionsByPosition) {
   CMsgInfo click(WM_COMMAND, MAKEWPARAM(1015, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog_, 1015)),
                  dialog_);
   EXPECT_EQ(bins.OnCommand(&click), 1);
-  EXPECT_EQ(Get("InputBin"), "BypassTray");
+  EXPECT_EQ(Get("InputBin"), "Bypass");
   MSG msg;
   EXPECT_TRUE(PeekMessageW(&msg, dialog_, UIM_REFRESH, UIM_REFRESH, PM_REMOVE));
   Set("InputBin", "Tray1");
@@ -88,7 +88,7 @@ TEST_F(RadioStaticTest, ButtonsStandForOptionsByPosition) {
   info.hdr.idFrom = reinterpret_cast<UINT_PTR>(GetDlgItem(dialog_, 1015));
   CMsgInfo ask(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info), dialog_);
   bins.OnGetToolTipText(&ask);
-  EXPECT_EQ(std::u16string(info.szText), RemoveMnemonics(OptionName("InputBin", "BypassTray")));
+  EXPECT_EQ(std::u16string(info.szText), RemoveMnemonics(OptionName("InputBin", "Bypass")));
   const struct {
     int id;
     const char* topic;

@@ -152,8 +152,9 @@ TEST_F(TrayTextsTest, SharedSizesCountShownTraysOnly) {
   Report("PaperSize_Tray2", "A4");
   CollectSharedTrayPaperSizes(&shared, data_.get());
   EXPECT_EQ(shared, u"");
-  // With one tray the hidden trays do not count, and the next tray shown
-  // (the sample's bypass, not named "Bypass") takes number 2.
+  // With one tray the hidden trays do not count, and the bypass tray shown
+  // after it takes number 2 but holds no paper of its own: the report of
+  // tray 2 is not read.
   Report("PaperSize_Tray1", "A4");
   Report("PaperSize_Tray2", "Letter");
   Report("PaperSize_Tray3", "A4");
@@ -163,7 +164,7 @@ TEST_F(TrayTextsTest, SharedSizesCountShownTraysOnly) {
   EXPECT_EQ(shared, u"");
   Report("PaperSize_Tray2", "A4");
   CollectSharedTrayPaperSizes(&shared, data_.get());
-  EXPECT_EQ(shared, u"|A4|");
+  EXPECT_EQ(shared, u"");
 }
 
 }  // namespace

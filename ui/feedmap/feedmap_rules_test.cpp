@@ -1,7 +1,6 @@
 // The paper navigator's opening, stepping and finishing rules over the
 // sample model (whose macros take Env10 for envelopes, A5 for postcards
-// and A3, Legal and Tabloid as fixed sizes; its bypass tray is
-// "BypassTray", which the navigator does not take for its own).
+// and A3, Legal and Tabloid as fixed sizes).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -63,6 +62,11 @@ TEST_F(FeedmapRules, OpeningTakesTheJobsPaper) {
                                                     {"OutputPaperSize", "SameAsPaperSize"},
                                                     {"FeedmapObjectType", "Envelope"}},
        {{"FeedmapPaperSize", "Legal"}, {"FeedmapObjectType", "Other"}}},
+      {"a sheet from the bypass tray fed from the left",
+       {{"InputBin", "Bypass"}, {"BypassPaperType", "Thick1"}, {"PaperType", "Recycled"},
+        {"pfsst_FeedDirection", "LR"}},
+       {{"FeedmapSourceTray", "Bypass"}, {"FeedmapPaperType", "Thick1"}, {"BypassFeedOrienation", "Landscape"},
+        {"TrayFeedOrienation", "Landscape"}}},
       {"a postcard to be rotated curls", {{"FeedmapObjectType", "Postcard"}, {"ImageRotation", "Portrait"}},
        {{"FeedmapPaperType", "HagakiCurl"}}},
       {"a postcard not rotated", {{"FeedmapObjectType", "Postcard"}, {"ImageRotation", "Off"}},
@@ -133,6 +137,11 @@ TEST_F(FeedmapRules, FinishWritesTheJobsPaperSettings) {
        {{"PaperType", "Hagaki"}, {"ImageRotation", "Off"}}},
       {"an envelope turned half round", {{"FeedmapPaperSize", "Env10"}, {"FeedmapPaperType", "Envelope"}},
        {{"PaperSize", "Env10"}, {"PaperType", "Envelope"}, {"ImageRotation", "All"}}},
+      {"an envelope from the bypass tray",
+       {{"FeedmapPaperSize", "Env10"}, {"FeedmapPaperType", "Envelope"}, {"FeedmapSourceTray", "Bypass"},
+        {"PaperType", "Recycled"}, {"FeedmapStatus", "page3"}},
+       {{"InputBin", "Bypass"}, {"BypassPaperType", "Envelope"}, {"PaperType", "Recycled"},
+        {"FeedmapStatus", "page0"}}},
       {"a step before the last stays", {{"FeedmapStatus", "page2"}}, {{"FeedmapStatus", "page2"}}},
   };
   for (const Case& c : cases) {

@@ -128,7 +128,7 @@ TEST_F(DspInfoTest, RefreshTellsDisplayAndOptionStates) {
   Set("TrayComposition", "1Tray");
   handler_->RefreshFeaturesInfo();
   auto bins = Bound("InputBin");
-  EXPECT_EQ(Listed(*bins), (std::vector<std::string>{"Auto", "Tray1", "BypassTray"}));
+  EXPECT_EQ(Listed(*bins), (std::vector<std::string>{"Auto", "Tray1", "Bypass"}));
   EXPECT_EQ(bins->CountListedOptions(5), 3u);
   EXPECT_EQ(bins->ListIndexToOptionIndex(2), 4u) << "the bypass tray, past the hidden ones";
   EXPECT_EQ(bins->ListIndexToOptionIndex(3), 0u) << "beyond the listed options";

@@ -28,11 +28,6 @@ class SummariesTest : public testing::SampleDialogTest {
   void SetUp() override {
     SampleDialogTest::SetUp();
     RegisterPaperOutputClasses();
-    editSample_ = [](std::string& dxd) {
-      const std::string bypass = "    *Option: BypassTray\n";
-      const size_t at = dxd.find(bypass);
-      if (at != std::string::npos) dxd.replace(at, bypass.size(), "    *Option: Bypass\n");
-    };
   }
   void Open(const std::string& extra = "") {
     testing::SampleDialogTest::Open(extra, {{23401, 0x0081}, {23402, 0x0080}, {23403, 0x0081}, {23404, 0x0080}});

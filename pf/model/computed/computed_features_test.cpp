@@ -207,7 +207,7 @@ TEST_F(SampleTest, SampleTraysFollowThePostScriptSlot) {
   Set("InputBin", "Tray2");
   EXPECT_EQ(Option("InputSlot"), "Tray2");
   ASSERT_EQ(mgr_->SetOption("InputSlot", "BypassTray"), S_OK);
-  EXPECT_EQ(Option("InputBin"), "BypassTray");
+  EXPECT_EQ(Option("InputBin"), "Bypass");
 }
 
 // ---- DefaultSource ----

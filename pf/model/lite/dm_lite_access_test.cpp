@@ -441,7 +441,8 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
   // Under the Unidrv core the mapped paper, duplex and tray features are
   // the core's; everything else of the class is here.
   // In the description's order: the older entries, the pages added since
-  // between them, the perfect-binding and creep settings last.
+  // between them, the perfect-binding and creep settings, the perfect-bound
+  // job's switch and cover, and the bypass tray's paper type and feed last.
   EXPECT_EQ(written, (std::vector<std::string>{"PDLKind", "CustomPageWidth", "CustomPageLength", "OutputColor",
                                                "MediaType", "OutputBin", "PJLOutputBin", "Staple", "StapleInMenu",
                                                "Punch", "PunchHoleInMenu", "JobType", "MarginShiftPosition",
@@ -482,7 +483,10 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
                                                "BodyPaperSize", "FinishingSize", "EnableFinishingSizeShift",
                                                "EnableImagePositionShift", "EnableTrimAngleShift_HeadTail",
                                                "EnableTrimAngleShift_Fore", "EnableTrimPositionShift",
-                                               "EnableCoverPositionShift"}));
+                                               "EnableCoverPositionShift", "EnablePerfectBinding",
+                                               "CoverPaperPrintingOptions", "CoverPaperType", "CoverPaperColor",
+                                               "CoverPaperTray", "CoverPaperSize", "BypassPaperType",
+                                               "BypassFeedOrientation"}));
 
   // From the cache and from the description alike.
   for (const HANDLE from : {printer, static_cast<HANDLE>(nullptr)}) {

@@ -167,8 +167,8 @@ TEST_F(ManagerTest, MirroredFeaturesMapOptionsBothWays) {
   ASSERT_EQ(mgr_->SetOption("Duplex", "DuplexShortEdge"), S_OK);
   EXPECT_EQ(core.Get("Duplex").current, "HORIZONTAL");
   // Options: the plug-in's, where the core has the mapped option.
-  EXPECT_EQ(Options("InputBin"), (std::vector<std::string>{"Auto", "Tray1", "Tray2", "BypassTray"}));
-  EXPECT_EQ(mgr_->GetOptionIndex("InputBin", "BypassTray"), 3u);
+  EXPECT_EQ(Options("InputBin"), (std::vector<std::string>{"Auto", "Tray1", "Tray2", "Bypass"}));
+  EXPECT_EQ(mgr_->GetOptionIndex("InputBin", "Bypass"), 3u);
   EXPECT_EQ(mgr_->GetOptionIndex("InputBin", "Tray3"), 4u);
   EXPECT_EQ(mgr_->GetOptionIndex("Nope", "Tray3"), 0u);
   // An option the core refuses stays with the core: no plug-in store keeps
