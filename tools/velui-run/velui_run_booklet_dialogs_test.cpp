@@ -9,7 +9,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "jobheader/testing/pjl_checker.h"
 #include "sheet_fixture.h"
 #include "velwin/testing/png_compare.h"
 
@@ -21,6 +23,11 @@ namespace {
 // finishing 22031 (printer default) to 22034 (fold and staple), units
 // 22002/22003; fold titles 22050-22053 and folds 22060-22069; trim check
 // 22070, its width 22072 and range 22075.
+// The saved preferences' booklet and subset settings put back to the
+// sample's defaults (the page layout stays).
+constexpr const char* kBookletDefaults =
+    "set Corvus --save preferences Divide=NoSubsets SheetsPerSubsets=5 BookletFinishing=None";
+
 class VeluiRunBookletDialogs : public velui_run_test::SampleSheetFixture {
  protected:
   std::string Line(const std::string& snap, int id) const { return SnapLine(snap, id); }
@@ -67,6 +74,8 @@ TEST_F(VeluiRunBookletDialogs, PosterBookletAsksBeforeDroppingTheStitching) {
     int finishing;
   };
   for (const Case& c : {Case{"yes", "\"25\"", 22032}, Case{"no", "\"5\"", 22034}}) {
+    // The dialogs' settings outlast the sheet: each answer starts from the defaults.
+    ASSERT_EQ(Tool(kBookletDefaults).exit_code, 0);
     const auto run = Sheet(std::string("tab 3\nclick 22102\nclick 22034\nclick 22023\nok\n"
                                        "tab 0\nclick 22100\nanswer ") +
                            c.answer +
@@ -124,7 +133,9 @@ TEST_F(VeluiRunBookletDialogs, EveryDialogKeepsOnOkAndRestoresOnCancel) {
   };
   const Case cases[] = {{22101, 22033, 22031}, {22102, 22022, 22021}, {22103, 22064, 22060}};
   for (const Case& c : cases)
-    for (const char* close : {"ok", "cancel"}) {
+    for (const char* close : {"cancel", "ok"}) {
+      const auto reset = Tool(kBookletDefaults);
+      ASSERT_EQ(reset.exit_code, 0) << reset.out;
       const std::string open = "click " + std::to_string(c.button) + "\n";
       const auto run = Sheet("tab 3\n" + open + "click " + std::to_string(c.choice) + "\n" + close + "\n" + open +
                              "snap again\ncancel\nok\n");
@@ -147,6 +158,52 @@ TEST_F(VeluiRunBookletDialogs, TrimmerShowsTheLengthKept) {
   for (const char* snap : {"typed", "kept", "cancelled"})
     EXPECT_TRUE(Has(Line(snap, 22072), "\"143.5\"")) << snap << "\n" << Read(std::string(snap) + ".txt");
   EXPECT_TRUE(Has(Line("kept", 22070), "checked=1")) << Read("kept.txt");
+}
+
+// What each dialog's OK keeps outlives the sheet: velctl reads it in a new
+// process and a job made with the saved preferences carries it in its
+// header (checked by the PJL checker); a dialog's Cancel leaves the saved
+// settings as they were. Booklet creation: custom subsets of 12 sheets,
+// folded and stapled, a 5 mm centre margin (item 22011); folding: the
+// single bi-fold inside; trimmer: trimming on, 143.5 mm kept (50 cut).
+TEST_F(VeluiRunBookletDialogs, DialogSettingsReachTheSavedPreferencesAndTheJob) {
+  ASSERT_EQ(Admin("setting set locale.lcid 0x0809"), 0);
+  struct Case {
+    const char* layout;
+    const char* script;
+    std::vector<std::string> kept;
+    std::vector<std::string> cancelled;
+    std::vector<std::string> header;
+  };
+  const Case cases[] = {
+      {"Booklet",
+       "tab 3\nclick 22102\nclick 22023\nclick 22034\nclick 22025\nkey a ctrl\ntype 22025 12\nkey tab\n"
+       "click 22011\nkey a ctrl\ntype 22011 5\nkey tab\n",
+       {"Divide = CustomSubsets", "SheetsPerSubsets = 12", "BookletFinishing = FoldAndStaple", "CenterMarginWidth = 50"},
+       {"Divide = NoSubsets", "SheetsPerSubsets = 5", "BookletFinishing = None", "CenterMarginWidth = 0"},
+       {"@BKLT=MANUALDIVIDE", "@BKDN=12"}},
+      {"None", "tab 3\nclick 22103\nclick 22062\n", {"FoldingType = BiFoldSingleInside"}, {"FoldingType = None"},
+       {"@FOLD=BIFOLDINSIDE"}},
+      {"None", "tab 3\nclick 22104\nclick 22070\nclick 22072\nkey a ctrl\ntype 22072 143.5\nkey tab\n",
+       {"BookletTrim = On", "TrimWidth = 50"}, {"BookletTrim = Off", "TrimWidth = 30"}, {"@TRMR=1435"}},
+  };
+  for (const Case& c : cases)
+    for (const char* close : {"cancel", "ok"}) {
+      SCOPED_TRACE(std::string(c.script) + close);
+      ASSERT_EQ(Tool(std::string("set Corvus --save preferences PageLayout=") + c.layout).exit_code, 0);
+      const auto run = Sheet(std::string(c.script) + close + "\nok\n");
+      ASSERT_EQ(run.exit_code, 0) << run.out;
+      const bool kept = std::string(close) == "ok";
+      const std::string stored = Tool("features Corvus").out;
+      for (const std::string& line : kept ? c.kept : c.cancelled)
+        EXPECT_TRUE(Has(stored, "\n" + line + "\n")) << line << "\n" << stored;
+      if (!kept) continue;
+      const auto header = Tool("jobheader Corvus --pdl PCL");
+      ASSERT_EQ(header.exit_code, 0) << header.out;
+      const auto checked = Qvpf::testing::CheckPjlHeader(header.out, 3, 1);
+      EXPECT_TRUE(checked.ok) << checked.error;
+      for (const std::string& word : c.header) EXPECT_TRUE(Has(header.out, word)) << word << "\n" << header.out;
+    }
 }
 
 // A model whose trimmer setting cannot be read: OK still closes the
