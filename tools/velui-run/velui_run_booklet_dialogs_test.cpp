@@ -206,6 +206,82 @@ TEST_F(VeluiRunBookletDialogs, DialogSettingsReachTheSavedPreferencesAndTheJob) 
     }
 }
 
+// The tray/output tab's booklet icon (65202): each click takes the next
+// booklet choice, which makes the job a booklet (two-sided, bound on the
+// short edge) and sets its finishing ("On" leaves the printer's default);
+// the saved preferences (read in a new process) and the job header follow.
+TEST_F(VeluiRunBookletDialogs, BookletIconMakesTheBookletThatPrints) {
+  struct Case {
+    int clicks;
+    std::vector<std::string> kept;
+    const char* header;
+  };
+  const Case cases[] = {
+      {1, {"Booklet = On", "PageLayout = Booklet", "BookletFinishing = None"}, "@BKLT=NONEDIVIDE"},
+      {2, {"Booklet = OnFold", "PageLayout = Booklet", "BookletFinishing = Fold"}, "@BKLT=NONEDIVIDE"},
+      {3, {"Booklet = OnFoldAndStaple", "PageLayout = Booklet", "BookletFinishing = FoldAndStaple"}, "@BKLT=NONEDIVIDE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clicks);
+    ASSERT_EQ(Tool("set Corvus --save preferences Booklet=Off PageLayout=None BookletFinishing=None").exit_code, 0);
+    std::string script = "tab 2\n";
+    for (int i = 0; i < c.clicks; ++i) script += "click 65202 20 20\n";
+    const auto run = Sheet(script + "snap clicked\nok\n");
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_TRUE(Has(Read("journal.txt"), "layout of clicked: no finding")) << Read("journal.txt");
+    const std::string stored = Tool("features Corvus").out;
+    for (const std::string& line : c.kept) EXPECT_TRUE(Has(stored, "\n" + line + "\n")) << line << "\n" << stored;
+    const auto header = Tool("jobheader Corvus --pdl PCL");
+    ASSERT_EQ(header.exit_code, 0) << header.out;
+    const auto checked = Qvpf::testing::CheckPjlHeader(header.out, 3, 1);
+    EXPECT_TRUE(checked.ok) << checked.error;
+    EXPECT_TRUE(Has(header.out, c.header)) << header.out;
+    EXPECT_TRUE(Has(header.out, "@PJL SET BINDING=SHORTEDGE")) << header.out;
+  }
+}
+
+// A page layout or a finishing chosen in the dialogs takes the booklet
+// choice with it: fold and staple picked in the booklet finishing dialog
+// makes it "Fold and Staple", the normal layout picked in the poster and
+// booklet dialog turns it off.
+TEST_F(VeluiRunBookletDialogs, DialogChoicesTakeTheBookletChoiceWithThem) {
+  ASSERT_EQ(Tool("set Corvus --save preferences Booklet=OnFold").exit_code, 0);
+  const auto finishing = Sheet("tab 3\nclick 22101\nclick 22034\nok\nok\n");
+  ASSERT_EQ(finishing.exit_code, 0) << finishing.out;
+  std::string stored = Tool("features Corvus").out;
+  EXPECT_TRUE(Has(stored, "\nBooklet = OnFoldAndStaple\n")) << Setting(stored, "Booklet");
+  EXPECT_TRUE(Has(stored, "\nBookletFinishing = FoldAndStaple\n")) << Setting(stored, "BookletFinishing");
+  const auto normal = Sheet("click 22100\nclick 22041\nok\nok\n");
+  ASSERT_EQ(normal.exit_code, 0) << normal.out;
+  stored = Tool("features Corvus").out;
+  EXPECT_TRUE(Has(stored, "\nBooklet = Off\n")) << Setting(stored, "Booklet");
+  EXPECT_TRUE(Has(stored, "\nPageLayout = None\n")) << Setting(stored, "PageLayout");
+}
+
+// The tray/output tab's note of the output tray (65203) names the tray the
+// finishing needs, and the tray list (1201) shows that tray too: the centre
+// tray without a finisher, the finisher tray for a stapled job.
+TEST_F(VeluiRunBookletDialogs, OutputTrayNoteNamesTheTrayTheFinishingNeeds) {
+  struct Case {
+    const char* device;
+    const char* settings;
+    const char* note;
+    const char* tray;
+  };
+  const Case cases[] = {{"Finisher=None", "StapleInMenu=Off", "\"The sheets go to the center tray.\"", "\"Center Tray\""},
+                        {"Finisher=BFinisher", "StapleInMenu=Staple2", "\"The sheets go to the finisher tray.\"",
+                         "\"Finisher Tray\""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    ASSERT_EQ(Tool(std::string("set Corvus --save device ") + c.device).exit_code, 0);
+    Tool(std::string("set Corvus --save preferences ") + c.settings);
+    const auto run = Sheet("tab 2\nsnap tray\ncancel\n");
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_TRUE(Has(Line("tray", 65203), c.note)) << Line("tray", 65203);
+    EXPECT_TRUE(Has(Line("tray", 1201), c.tray)) << Line("tray", 1201);
+  }
+}
+
 // A model whose trimmer setting cannot be read: OK still closes the
 // trimmer dialog (storing nothing), so the user is never kept in it.
 TEST_F(VeluiRunBookletDialogs, TrimmerOkClosesWhenTrimmingCannotBeRead) {
