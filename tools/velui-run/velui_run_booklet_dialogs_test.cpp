@@ -282,6 +282,19 @@ TEST_F(VeluiRunBookletDialogs, OutputTrayNoteNamesTheTrayTheFinishingNeeds) {
   }
 }
 
+// A right click on the booklet icon, which has a help topic, shows the
+// controls' context menu: its help entry opens the icon's topic, the
+// versions entry (named by its feature) the about dialog.
+TEST_F(VeluiRunBookletDialogs, TheIconsContextMenuOpensHelpAndVersions) {
+  const auto run = Sheet("tab 2\nmenu 65202 Versions\nsnap about\nok\ntab 2\nmenu 65202 Help\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const std::string journal = Read("journal.txt");
+  EXPECT_TRUE(Has(journal, "menu shown: &Help | &Versions -> picked &Versions\n")) << journal;
+  EXPECT_TRUE(Has(SnapLine("about", 3801), "\"VEL Corvus C40 PCL\"")) << Read("about.txt");
+  EXPECT_TRUE(Has(journal, "menu shown: &Help | &Versions -> picked &Help\n")) << journal;
+  EXPECT_TRUE(Has(journal, "booklet.htm")) << journal;
+}
+
 // A model whose trimmer setting cannot be read: OK still closes the
 // trimmer dialog (storing nothing), so the user is never kept in it.
 TEST_F(VeluiRunBookletDialogs, TrimmerOkClosesWhenTrimmingCannotBeRead) {
