@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "adc_texts.h"
+#include "dialogs/adc_texts.h"
 #include "adc_worker.h"
 #include "velwin/locale.h"
 #include "velwin/msgbox.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "adc_library.h"
-#include "adc_ui.h"
+#include "dialogs/adc_ui.h"
 #include "api/psw_types.h"
 #include "dll_loader.h"
 #include "velwin/win_types.h"

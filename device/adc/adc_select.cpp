@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "adc_device.h"
-#include "adc_texts.h"
-#include "adc_wizard.h"
+#include "dialogs/adc_texts.h"
+#include "dialogs/adc_wizard.h"
 #include "adc_worker.h"
 
 namespace adc {

@@ -1,6 +1,6 @@
 #include "adc_worker.h"
 
-#include "adc_texts.h"
+#include "dialogs/adc_texts.h"
 #include "velwin/controls.h"
 #include "velwin/gdi.h"
 #include "velwin/message.h"

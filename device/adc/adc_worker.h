@@ -5,7 +5,7 @@
 #include <string>
 
 #include "adc_device.h"
-#include "adc_ui.h"
+#include "dialogs/adc_ui.h"
 
 namespace adc {
 

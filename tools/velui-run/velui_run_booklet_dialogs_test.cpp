@@ -9,7 +9,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "jobheader/testing/pjl_checker.h"
 #include "sheet_fixture.h"
 #include "velwin/testing/png_compare.h"
 
@@ -21,6 +23,11 @@ namespace {
 // finishing 22031 (printer default) to 22034 (fold and staple), units
 // 22002/22003; fold titles 22050-22053 and folds 22060-22069; trim check
 // 22070, its width 22072 and range 22075.
+// The saved preferences' booklet and subset settings put back to the
+// sample's defaults (the page layout stays).
+constexpr const char* kBookletDefaults =
+    "set Corvus --save preferences Divide=NoSubsets SheetsPerSubsets=5 BookletFinishing=None";
+
 class VeluiRunBookletDialogs : public velui_run_test::SampleSheetFixture {
  protected:
   std::string Line(const std::string& snap, int id) const { return SnapLine(snap, id); }
@@ -67,6 +74,8 @@ TEST_F(VeluiRunBookletDialogs, PosterBookletAsksBeforeDroppingTheStitching) {
     int finishing;
   };
   for (const Case& c : {Case{"yes", "\"25\"", 22032}, Case{"no", "\"5\"", 22034}}) {
+    // The dialogs' settings outlast the sheet: each answer starts from the defaults.
+    ASSERT_EQ(Tool(kBookletDefaults).exit_code, 0);
     const auto run = Sheet(std::string("tab 3\nclick 22102\nclick 22034\nclick 22023\nok\n"
                                        "tab 0\nclick 22100\nanswer ") +
                            c.answer +
@@ -124,7 +133,9 @@ TEST_F(VeluiRunBookletDialogs, EveryDialogKeepsOnOkAndRestoresOnCancel) {
   };
   const Case cases[] = {{22101, 22033, 22031}, {22102, 22022, 22021}, {22103, 22064, 22060}};
   for (const Case& c : cases)
-    for (const char* close : {"ok", "cancel"}) {
+    for (const char* close : {"cancel", "ok"}) {
+      const auto reset = Tool(kBookletDefaults);
+      ASSERT_EQ(reset.exit_code, 0) << reset.out;
       const std::string open = "click " + std::to_string(c.button) + "\n";
       const auto run = Sheet("tab 3\n" + open + "click " + std::to_string(c.choice) + "\n" + close + "\n" + open +
                              "snap again\ncancel\nok\n");
@@ -147,6 +158,141 @@ TEST_F(VeluiRunBookletDialogs, TrimmerShowsTheLengthKept) {
   for (const char* snap : {"typed", "kept", "cancelled"})
     EXPECT_TRUE(Has(Line(snap, 22072), "\"143.5\"")) << snap << "\n" << Read(std::string(snap) + ".txt");
   EXPECT_TRUE(Has(Line("kept", 22070), "checked=1")) << Read("kept.txt");
+}
+
+// What each dialog's OK keeps outlives the sheet: velctl reads it in a new
+// process and a job made with the saved preferences carries it in its
+// header (checked by the PJL checker); a dialog's Cancel leaves the saved
+// settings as they were. Booklet creation: custom subsets of 12 sheets,
+// folded and stapled, a 5 mm centre margin (item 22011); folding: the
+// single bi-fold inside; trimmer: trimming on, 143.5 mm kept (50 cut).
+TEST_F(VeluiRunBookletDialogs, DialogSettingsReachTheSavedPreferencesAndTheJob) {
+  ASSERT_EQ(Admin("setting set locale.lcid 0x0809"), 0);
+  struct Case {
+    const char* layout;
+    const char* script;
+    std::vector<std::string> kept;
+    std::vector<std::string> cancelled;
+    std::vector<std::string> header;
+  };
+  const Case cases[] = {
+      {"Booklet",
+       "tab 3\nclick 22102\nclick 22023\nclick 22034\nclick 22025\nkey a ctrl\ntype 22025 12\nkey tab\n"
+       "click 22011\nkey a ctrl\ntype 22011 5\nkey tab\n",
+       {"Divide = CustomSubsets", "SheetsPerSubsets = 12", "BookletFinishing = FoldAndStaple", "CenterMarginWidth = 50"},
+       {"Divide = NoSubsets", "SheetsPerSubsets = 5", "BookletFinishing = None", "CenterMarginWidth = 0"},
+       {"@BKLT=MANUALDIVIDE", "@BKDN=12"}},
+      {"None", "tab 3\nclick 22103\nclick 22062\n", {"FoldingType = BiFoldSingleInside"}, {"FoldingType = None"},
+       {"@FOLD=BIFOLDINSIDE"}},
+      {"None", "tab 3\nclick 22104\nclick 22070\nclick 22072\nkey a ctrl\ntype 22072 143.5\nkey tab\n",
+       {"BookletTrim = On", "TrimWidth = 50"}, {"BookletTrim = Off", "TrimWidth = 30"}, {"@TRMR=1435"}},
+  };
+  for (const Case& c : cases)
+    for (const char* close : {"cancel", "ok"}) {
+      SCOPED_TRACE(std::string(c.script) + close);
+      ASSERT_EQ(Tool(std::string("set Corvus --save preferences PageLayout=") + c.layout).exit_code, 0);
+      const auto run = Sheet(std::string(c.script) + close + "\nok\n");
+      ASSERT_EQ(run.exit_code, 0) << run.out;
+      const bool kept = std::string(close) == "ok";
+      const std::string stored = Tool("features Corvus").out;
+      for (const std::string& line : kept ? c.kept : c.cancelled)
+        EXPECT_TRUE(Has(stored, "\n" + line + "\n")) << line << "\n" << stored;
+      if (!kept) continue;
+      const auto header = Tool("jobheader Corvus --pdl PCL");
+      ASSERT_EQ(header.exit_code, 0) << header.out;
+      const auto checked = Qvpf::testing::CheckPjlHeader(header.out, 3, 1);
+      EXPECT_TRUE(checked.ok) << checked.error;
+      for (const std::string& word : c.header) EXPECT_TRUE(Has(header.out, word)) << word << "\n" << header.out;
+    }
+}
+
+// The tray/output tab's booklet icon (65202): each click takes the next
+// booklet choice, which makes the job a booklet (two-sided, bound on the
+// short edge) and sets its finishing ("On" leaves the printer's default);
+// the saved preferences (read in a new process) and the job header follow.
+TEST_F(VeluiRunBookletDialogs, BookletIconMakesTheBookletThatPrints) {
+  struct Case {
+    int clicks;
+    std::vector<std::string> kept;
+    const char* header;
+  };
+  const Case cases[] = {
+      {1, {"Booklet = On", "PageLayout = Booklet", "BookletFinishing = None"}, "@BKLT=NONEDIVIDE"},
+      {2, {"Booklet = OnFold", "PageLayout = Booklet", "BookletFinishing = Fold"}, "@BKLT=NONEDIVIDE"},
+      {3, {"Booklet = OnFoldAndStaple", "PageLayout = Booklet", "BookletFinishing = FoldAndStaple"}, "@BKLT=NONEDIVIDE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clicks);
+    ASSERT_EQ(Tool("set Corvus --save preferences Booklet=Off PageLayout=None BookletFinishing=None").exit_code, 0);
+    std::string script = "tab 2\n";
+    for (int i = 0; i < c.clicks; ++i) script += "click 65202 20 20\n";
+    const auto run = Sheet(script + "snap clicked\nok\n");
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_TRUE(Has(Read("journal.txt"), "layout of clicked: no finding")) << Read("journal.txt");
+    const std::string stored = Tool("features Corvus").out;
+    for (const std::string& line : c.kept) EXPECT_TRUE(Has(stored, "\n" + line + "\n")) << line << "\n" << stored;
+    const auto header = Tool("jobheader Corvus --pdl PCL");
+    ASSERT_EQ(header.exit_code, 0) << header.out;
+    const auto checked = Qvpf::testing::CheckPjlHeader(header.out, 3, 1);
+    EXPECT_TRUE(checked.ok) << checked.error;
+    EXPECT_TRUE(Has(header.out, c.header)) << header.out;
+    EXPECT_TRUE(Has(header.out, "@PJL SET BINDING=SHORTEDGE")) << header.out;
+  }
+}
+
+// A page layout or a finishing chosen in the dialogs takes the booklet
+// choice with it: fold and staple picked in the booklet finishing dialog
+// makes it "Fold and Staple", the normal layout picked in the poster and
+// booklet dialog turns it off.
+TEST_F(VeluiRunBookletDialogs, DialogChoicesTakeTheBookletChoiceWithThem) {
+  ASSERT_EQ(Tool("set Corvus --save preferences Booklet=OnFold").exit_code, 0);
+  const auto finishing = Sheet("tab 3\nclick 22101\nclick 22034\nok\nok\n");
+  ASSERT_EQ(finishing.exit_code, 0) << finishing.out;
+  std::string stored = Tool("features Corvus").out;
+  EXPECT_TRUE(Has(stored, "\nBooklet = OnFoldAndStaple\n")) << Setting(stored, "Booklet");
+  EXPECT_TRUE(Has(stored, "\nBookletFinishing = FoldAndStaple\n")) << Setting(stored, "BookletFinishing");
+  const auto normal = Sheet("click 22100\nclick 22041\nok\nok\n");
+  ASSERT_EQ(normal.exit_code, 0) << normal.out;
+  stored = Tool("features Corvus").out;
+  EXPECT_TRUE(Has(stored, "\nBooklet = Off\n")) << Setting(stored, "Booklet");
+  EXPECT_TRUE(Has(stored, "\nPageLayout = None\n")) << Setting(stored, "PageLayout");
+}
+
+// The tray/output tab's note of the output tray (65203) names the tray the
+// finishing needs, and the tray list (1201) shows that tray too: the centre
+// tray without a finisher, the finisher tray for a stapled job.
+TEST_F(VeluiRunBookletDialogs, OutputTrayNoteNamesTheTrayTheFinishingNeeds) {
+  struct Case {
+    const char* device;
+    const char* settings;
+    const char* note;
+    const char* tray;
+  };
+  const Case cases[] = {{"Finisher=None", "StapleInMenu=Off", "\"The sheets go to the center tray.\"", "\"Center Tray\""},
+                        {"Finisher=BFinisher", "StapleInMenu=Staple2", "\"The sheets go to the finisher tray.\"",
+                         "\"Finisher Tray\""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    ASSERT_EQ(Tool(std::string("set Corvus --save device ") + c.device).exit_code, 0);
+    Tool(std::string("set Corvus --save preferences ") + c.settings);
+    const auto run = Sheet("tab 2\nsnap tray\ncancel\n");
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_TRUE(Has(Line("tray", 65203), c.note)) << Line("tray", 65203);
+    EXPECT_TRUE(Has(Line("tray", 1201), c.tray)) << Line("tray", 1201);
+  }
+}
+
+// A right click on the booklet icon, which has a help topic, shows the
+// controls' context menu: its help entry opens the icon's topic, the
+// versions entry (named by its feature) the about dialog.
+TEST_F(VeluiRunBookletDialogs, TheIconsContextMenuOpensHelpAndVersions) {
+  const auto run = Sheet("tab 2\nmenu 65202 Versions\nsnap about\nok\ntab 2\nmenu 65202 Help\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const std::string journal = Read("journal.txt");
+  EXPECT_TRUE(Has(journal, "menu shown: &Help | &Versions -> picked &Versions\n")) << journal;
+  EXPECT_TRUE(Has(SnapLine("about", 3801), "\"VEL Corvus C40 PCL\"")) << Read("about.txt");
+  EXPECT_TRUE(Has(journal, "menu shown: &Help | &Versions -> picked &Help\n")) << journal;
+  EXPECT_TRUE(Has(journal, "booklet.htm")) << journal;
 }
 
 // A model whose trimmer setting cannot be read: OK still closes the

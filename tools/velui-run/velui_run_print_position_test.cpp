@@ -62,6 +62,27 @@ TEST_F(VeluiRunPrintPosition, TabDefaultsResetTheDialogBelowIt) {
   EXPECT_TRUE(Has(Line("reset", 22211), "checked=1")) << Line("reset", 22211);
 }
 
+// The basic tab's edge-erase sheet (button 64990) has a print-position
+// page (its second): Adjust 65232, Do Not Adjust 65231, the left/right
+// shift 65233 and Defaults 65239, which puts the position and the shift
+// back; the sheet's OK keeps a shift, its Cancel gives it back.
+TEST_F(VeluiRunPrintPosition, TheEdgeErasePrintPositionPageAndItsDefaults) {
+  const std::string shift = "click 65232\nclick 65233\nkey a ctrl\ntype 65233 25\nkey tab\n";
+  const auto run = Sheet("click 64990\ntab 1\n" + shift + "snap typed\nclick 65239\nsnap C006\n" + shift +
+                         "ok\nclick 64990\ntab 1\nsnap kept\nclick 65239\ncancel\nclick 64990\ntab 1\n"
+                         "snap cancelled\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(Line("typed", 65232), "checked=1")) << Line("typed", 65232);
+  EXPECT_TRUE(Has(Line("typed", 65233), "\"25\"")) << Line("typed", 65233);
+  EXPECT_TRUE(Has(Line("C006", 65231), "checked=1")) << Line("C006", 65231);
+  EXPECT_TRUE(Has(Line("C006", 65233), "\"0\"")) << Line("C006", 65233);
+  ExpectPicture("C006");
+  for (const char* snap : {"kept", "cancelled"}) {
+    EXPECT_TRUE(Has(Line(snap, 65232), "checked=1")) << snap << ": " << Line(snap, 65232);
+    EXPECT_TRUE(Has(Line(snap, 65233), "\"25\"")) << snap << ": " << Line(snap, 65233);
+  }
+}
+
 // Mailbox dialog: the number 22230.
 
 // A "Save to Mailbox" job without a mailbox opens the mailbox dialog at the

@@ -644,6 +644,20 @@ TEST_F(VeluiRun, TheFaxModelShowsItsOwnTabs) {
   EXPECT_TRUE(Has(features.out, "\nFaxModule = True\n")) << features.out;
 }
 
+// The fax model's general tab (tab 1): the output colour's buttons (Auto
+// 1602, Gray 1603, Color 1604) keep the choice when the page is shown
+// again, and OK keeps it for velctl in a new process.
+TEST_F(VeluiRun, TheGeneralTabsOutputColourKeepsItsChoice) {
+  InstallMarlo();
+  const auto run = Run("document Marlo " + Script("tab 1\nclick 1604\ntab 0\ntab 1\nsnap general\nok\n") + " --out " + Out());
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(DumpLine(Read("general.txt"), 1604), "checked=1")) << Read("general.txt");
+  EXPECT_TRUE(Has(DumpLine(Read("general.txt"), 1602), "checked=0")) << Read("general.txt");
+  const auto features = Tool("features Marlo");
+  ASSERT_EQ(features.exit_code, 0) << features.out;
+  EXPECT_TRUE(Has(features.out, "\nOutputColor = Color\n")) << features.out;
+}
+
 // A printer whose driver has no UI plug-in: the core cannot open a sheet.
 // A plug-in library that is gone from the driver's folder is named.
 TEST_F(VeluiRun, AMissingPlugInLibraryIsNamed) {

@@ -30,7 +30,12 @@ LRESULT CStaticText_OutputBin::Refresh(CMsgInfo* record) {
   CFinalSolutionsInfo final;
   if (bins_ && bins_->ChangeOption(0, 0, "", "", &final) && final.GetSolutions().size() == 1) {
     const auto& change = final.GetSolutions().front();
+    // The page's other controls were drawn with the tray before: a new one
+    // is shown on all of them.
+    std::string current;
+    const bool changed = FAILED(data_->GetOption(change->feature, &current)) || current != change->option;
     data_->SetOption(change->feature, change->option);
+    if (changed && record) record->PostRefreshRequest();
   }
   return CStaticTextDescription::Refresh(record);
 }

@@ -1,4 +1,4 @@
-#include "adc_edit_controls.h"
+#include "dialogs/adc_edit_controls.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "adc_edit_controls.h"
-#include "adc_ui.h"
+#include "dialogs/adc_edit_controls.h"
+#include "dialogs/adc_ui.h"
 #include "velwin/dialog.h"
 #include "velwin/focus.h"
 #include "velwin/module.h"

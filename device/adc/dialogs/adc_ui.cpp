@@ -1,9 +1,9 @@
-#include "adc_ui.h"
+#include "dialogs/adc_ui.h"
 
 #include <cstring>
 #include <utility>
 
-#include "adc_texts.h"
+#include "dialogs/adc_texts.h"
 #include "velwin/gdi.h"
 #include "velwin/module.h"
 #include "velwin/msgbox.h"

@@ -1,9 +1,9 @@
-#include "adc_wizard.h"
+#include "dialogs/adc_wizard.h"
 
 #include <cstring>
 #include <string>
 
-#include "adc_texts.h"
+#include "dialogs/adc_texts.h"
 #include "adc_worker.h"
 #include "velwin/controls.h"
 #include "velwin/message.h"

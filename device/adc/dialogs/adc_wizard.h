@@ -2,8 +2,8 @@
 // The discovery wizard: the search method (3002), the printers found (3003)
 // and a typed address (3004), with the search details (3101).
 #include "adc_device.h"
-#include "adc_edit_controls.h"
-#include "adc_ui.h"
+#include "dialogs/adc_edit_controls.h"
+#include "dialogs/adc_ui.h"
 
 namespace adc {
 
