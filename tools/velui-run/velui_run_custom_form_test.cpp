@@ -243,4 +243,25 @@ TEST_F(VeluiRunCustomForm, ASystemFormsNameIsRefused) {
   EXPECT_FALSE(Has(Line(refused, 20484), "Letter")) << refused;
 }
 
+// A size beyond the printer's range typed and Enter pressed at once: the
+// dialog stays open without a word, the text as typed ("DisplayOversizedPaper"
+// is "Off"). Alt+D, the Delete button's key, checks the size first: the
+// range message, the stored size back and the focus kept in the box.
+TEST_F(VeluiRunCustomForm, AnOversizedSizeKeepsTheDialogAndAltDChecksIt) {
+  const auto run = Sheet(Open() + Retype(20464, "5") + "key enter\nsnap kept\nanswer ok\nkey d alt\nsnap checked\n"
+                         "cancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const std::string kept = Read("kept.txt");
+  EXPECT_TRUE(Has(kept, "\"Custom Paper Form\"")) << kept;
+  EXPECT_TRUE(Has(Line(kept, 20464), "\"5\"")) << kept;
+  const std::string journal = Read("journal.txt");
+  const size_t first = journal.find("message box");
+  ASSERT_NE(first, std::string::npos) << journal;
+  EXPECT_EQ(journal.find("message box", first + 1), std::string::npos) << journal;
+  const std::string checked = Read("checked.txt");
+  EXPECT_TRUE(Has(Line(checked, 20464), "\"210.0\"")) << checked;
+  EXPECT_TRUE(Has(Line(checked, 20464), " focused ")) << checked;
+  EXPECT_TRUE(Has(Features(), "\nPaperSize = A4\n")) << Features();
+}
+
 }  // namespace
