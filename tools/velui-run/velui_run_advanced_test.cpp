@@ -116,10 +116,7 @@ class VeluiRunCustomizedAbout : public VeluiRunAdvanced {
  protected:
   void SetUp() override {
     velctl_test::VelctlFixture::SetUp();
-    ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
-                    "libvelspool.so --data " + std::string(VEL_SAMPLES) + "/corvus/corvus.dxd" +
-                    Qvps::ddm::testing::SampleDriverFiles(root() / "stage")),
-              0);
+    ASSERT_EQ(Admin(Qvps::ddm::testing::SampleDriverAddArgs(root() / "stage")), 0);
     ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
   }
 };
