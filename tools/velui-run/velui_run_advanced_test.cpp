@@ -94,6 +94,18 @@ TEST_F(VeluiRunAdvanced, DefaultsAndTheContextMenu) {
   EXPECT_TRUE(Has(Read("journal.txt"), "menu shown: &Help | &Versions")) << Read("journal.txt");
 }
 
+// Opened for a user who may not change the settings: Defaults is grey,
+// the buttons that open dialogs still open them.
+TEST_F(VeluiRunAdvanced, WithoutPermissionDefaultsIsGrey) {
+  const auto run =
+      Sheet(std::string(kTab) + "snap T007_readonly\nclick 1012\nsnap about\nok\ncancel\n", "document", " --no-permission");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(SnapLine("T007_readonly", 1013), "\"Defaults\" style=58010000 visible disabled"))
+      << Read("T007_readonly.txt");
+  EXPECT_TRUE(Has(SnapLine("T007_readonly", 1012), " visible enabled")) << Read("T007_readonly.txt");
+  EXPECT_TRUE(Has(SnapLine("about", 3801), "\"VEL Corvus C40 PCL\"")) << Read("about.txt");
+}
+
 // Versions opens the about dialog: the model name, the version line from
 // the plug-in's version resource, the legal text and the logo.
 TEST_F(VeluiRunAdvanced, VersionsOpensTheAboutDialog) {

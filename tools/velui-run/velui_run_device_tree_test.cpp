@@ -123,4 +123,16 @@ TEST_F(VeluiRunDeviceTree, CustomPaperSizeOpensTheFormDialog) {
   EXPECT_TRUE(Has(Read("D052.txt"), "Custom")) << Read("D052.txt");
 }
 
+// Opened for a user who may not change the printer: the tree's Defaults
+// is grey, its custom paper size item still opens the forms dialog.
+TEST_F(VeluiRunDeviceTree, WithoutPermissionDefaultsIsGrey) {
+  const auto run = Sheet(std::string(kTab) + Option("Defaults") + "snap defaults\n" + Option("Custom Paper Size") +
+                             "snap item\nclick 1006\nsnap D052\ncancel\ncancel\n",
+                         "device", " --no-permission");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(SnapLine("defaults", 1006), "\"Defaults\" style=58010000 visible disabled")) << Read("defaults.txt");
+  EXPECT_TRUE(Has(SnapLine("item", 1006), "\"Set Up...\" style=50010000 visible enabled")) << Read("item.txt");
+  EXPECT_TRUE(Has(Read("D052.txt"), "\"Custom Paper Form\"")) << Read("D052.txt");
+}
+
 }  // namespace
