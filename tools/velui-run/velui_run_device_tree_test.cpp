@@ -79,7 +79,10 @@ TEST_F(VeluiRunDeviceTree, TwoSubstitutionsReachThePrintersTable) {
 // Defaults empties the table and resets the device options, but the CAC
 // settings keep what they were.
 TEST_F(VeluiRunDeviceTree, DefaultsLeaveTheCacSettings) {
-  ASSERT_EQ(Tool("set Corvus --save device CACMode=False CACVisible=False JobTimeOut=60").exit_code, 0);
+  ASSERT_EQ(Tool("set Corvus --save device CACMode=False CACVisible=False CACPasswordInfo=Desk JobTimeOut=60 "
+                 "MaxFontSizeAsBitmap=48")
+                .exit_code,
+            0);
   const auto first = Device(Font("DejaVu Sans") + "dropdown 1002\nkey down\nkey enter\nok\n");
   ASSERT_EQ(first.exit_code, 0) << first.out;
   ASSERT_EQ(StoredTable().size(), 1u);
@@ -90,6 +93,18 @@ TEST_F(VeluiRunDeviceTree, DefaultsLeaveTheCacSettings) {
   EXPECT_TRUE(Has(features, "\nJobTimeOut = 0\n")) << features;
   EXPECT_TRUE(Has(features, "\nCACMode = False\n")) << features;
   EXPECT_TRUE(Has(features, "\nCACVisible = False\n")) << features;
+  EXPECT_TRUE(Has(features, "\nCACPasswordInfo = Desk\n")) << features;
+  EXPECT_TRUE(Has(features, "\nMaxFontSizeAsBitmap = 600\n")) << features;
+}
+
+// The font download sizes show their unit; a size typed is what the
+// printer keeps.
+TEST_F(VeluiRunDeviceTree, AFontSizeShowsItsUnitAndIsKept) {
+  const auto run = Device(Option("Minimum Font Size as Outline") + "snap outline\nclick 1003\nkey end\nkey home shift\n"
+                          "type 1003 24\nkey tab\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(Read("outline.txt"), "points")) << Read("outline.txt");
+  EXPECT_TRUE(Has(Features(), "\nMinFontSizeAsOutline = 24\n")) << Setting(Features(), "MinFontSizeAsOutline");
 }
 
 // The pre-configuration file's DEVMODE-emulation section, in either case,
