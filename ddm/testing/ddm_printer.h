@@ -33,10 +33,10 @@ inline std::string SampleDriverFiles(const std::filesystem::path& stage, const c
 }
 
 // veladmin's words that add the sample model's driver with both plug-ins.
-inline std::string SampleDriverAddArgs(const std::filesystem::path& stage) {
+inline std::string SampleDriverAddArgs(const std::filesystem::path& stage, const char* coreFile = "corvus.gpd") {
   const std::string bin = velwin::testing::BinDir().string() + "/";
   return "driver add 'VEL Corvus C40' --driver " + bin + "libvelspool.so --ui " + bin + "libvelspool.so --data " +
-         std::string(VEL_SAMPLES) + "/corvus/corvus.dxd" + SampleDriverFiles(stage);
+         std::string(VEL_SAMPLES) + "/corvus/corvus.dxd" + SampleDriverFiles(stage, coreFile);
 }
 
 class DdmPrinterTest : public velwin::testing::SysRootTest {
