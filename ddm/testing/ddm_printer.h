@@ -32,6 +32,13 @@ inline std::string SampleDriverFiles(const std::filesystem::path& stage, const c
   return files + " --file " + velwin::testing::ShellQuoted(stage / "libvelrenda.so");
 }
 
+// veladmin's words that add the sample model's driver with both plug-ins.
+inline std::string SampleDriverAddArgs(const std::filesystem::path& stage, const char* coreFile = "corvus.gpd") {
+  const std::string bin = velwin::testing::BinDir().string() + "/";
+  return "driver add 'VEL Corvus C40' --driver " + bin + "libvelspool.so --ui " + bin + "libvelspool.so --data " +
+         std::string(VEL_SAMPLES) + "/corvus/corvus.dxd" + SampleDriverFiles(stage, coreFile);
+}
+
 class DdmPrinterTest : public velwin::testing::SysRootTest {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(Install()); }
@@ -47,10 +54,7 @@ class DdmPrinterTest : public velwin::testing::SysRootTest {
 
  private:
   void Install() {
-    const std::string files = SampleDriverFiles(root() / "stage");
-    ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
-                    "libvelspool.so --data " + std::string(VEL_SAMPLES) + "/corvus/corvus.dxd" + files),
-              0);
+    ASSERT_EQ(Admin(SampleDriverAddArgs(root() / "stage")), 0);
     ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
     // The emulated spooler gives a new printer no default DEVMODE; velctl
     // gives it the driver's, as the spooler does when a printer is set up.

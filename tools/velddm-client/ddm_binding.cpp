@@ -37,6 +37,7 @@ bool DdmBinding::Load(const std::u16string& name, std::string* why) {
   bind(QueryAttributes, "DdmDLL_QueryAttributes");
   bind(GetDDMSetting, "DdmDLL_GetDDMSetting");
   bind(SetDDMSetting, "DdmDLL_SetDDMSetting");
+  bind(SetCustomizeFile, "DdmDLL_SetCustomizeFile");
   if (!complete) *why = velwin::ToUtf8(name) + " lacks " + *why;
   return complete;
 }

@@ -29,6 +29,7 @@ class DdmBinding {
   decltype(&DdmDLL_QueryAttributes) QueryAttributes = nullptr;
   decltype(&DdmDLL_GetDDMSetting) GetDDMSetting = nullptr;
   decltype(&DdmDLL_SetDDMSetting) SetDDMSetting = nullptr;
+  decltype(&DdmDLL_SetCustomizeFile) SetCustomizeFile = nullptr;
 
  private:
   HMODULE module_ = nullptr;

@@ -16,7 +16,10 @@
 #include "cli/text_fields.h"
 #include "cli/tool_main.h"
 #include "ddm_binding.h"
+#include "velwin/files.h"
 #include "velwin/gdi.h"
+#include "velwin/handle.h"
+#include "velwin/process.h"
 #include "velwin/text.h"
 #include "velwin/utf.h"
 
@@ -33,6 +36,8 @@ constexpr DWORD kAttributeValue = 0;
 constexpr DWORD kAttributeString = 1;
 // A settings image holds one DEVMODE and the settings blocks: far under this.
 constexpr size_t kMaxImageBytes = size_t{16} << 20;
+// A customization file names a few features: far under this.
+constexpr size_t kMaxCustomizeBytes = size_t{1} << 20;
 
 #pragma pack(push, 1)
 struct Attribute {
@@ -264,6 +269,42 @@ int Image(const Invocation& in) {
   return velcli::kOk;
 }
 
+// A distributor's customization file is handed to the driver by a name of
+// the machine: the file is copied into the machine's temporary folder for
+// the call and removed again.
+int Customize(const Invocation& in) {
+  const std::vector<char> text = velcli::ReadWholeFile(in.Arg(1), kMaxCustomizeBytes);
+  char16_t folder[MAX_PATH] = {};
+  const DWORD length = GetTempPathW(MAX_PATH, folder);
+  if (length == 0 || length >= MAX_PATH) throw velcli::Failure("the machine has no temporary folder");
+  std::u16string path(folder, length);
+  if (path.back() != u'\\') path += u'\\';
+  path += u"velddm-customize-" + velwin::ToUtf16(std::to_string(GetCurrentProcessId())) + u".dxd";
+  const LPCWSTR name = path.c_str();
+  HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw velcli::Failure("cannot copy " + in.Arg(1) + " into the machine");
+  DWORD written = 0;
+  const bool copied = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+                      written == text.size();
+  CloseHandle(file);
+  if (!copied) {
+    DeleteFileW(name);
+    throw velcli::Failure("cannot copy " + in.Arg(1) + " into the machine");
+  }
+  LONG result = 0;
+  try {
+    const DdmBinding& lib = Library();
+    Session session(lib, in);
+    result = lib.SetCustomizeFile(session.get(), name);
+  } catch (...) {
+    DeleteFileW(name);
+    throw;
+  }
+  DeleteFileW(name);
+  if (result != kOk) throw velcli::Failure("the customization was refused (" + std::to_string(result) + ")");
+  return Finish(kOk);
+}
+
 const velcli::Option kUserOption[] = {{"--user"}, {"--postscript"}};
 const velcli::Option kImageOptions[] = {{"--user"}, {"--apply"}, {"--postscript"}};
 
@@ -281,6 +322,9 @@ const velcli::Command kCommands[] = {
     {.name = "image", .synopsis = "PRINTER FILE [--apply] [--user] [--postscript]",
      .summary = "write the whole settings image to FILE; --apply: load it from FILE and save",
      .options = kImageOptions, .min_args = 2, .max_args = 2, .run = Image, .host_path_arg = 1},
+    {.name = "customize", .synopsis = "PRINTER FILE",
+     .summary = "install a distributor's customization file (a description file) on the printer",
+     .min_args = 2, .max_args = 2, .run = Customize, .host_path_arg = 1},
 };
 
 const velcli::Option kToolOptions[] = {velcli::kRootOption};

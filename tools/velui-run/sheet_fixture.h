@@ -23,12 +23,14 @@ class SampleSheetFixture : public velctl_test::VelctlFixture {
     InstallSample(true);
   }
   // The sheet worked by the script ("document" the printing preferences,
-  // "device" the printer properties); its exit code and output.
-  velwin::testing::ToolRun Sheet(const std::string& script, const std::string& sheet = "document") {
+  // "device" the printer properties) with velui-run's further options
+  // (" --no-permission"); its exit code and output.
+  velwin::testing::ToolRun Sheet(const std::string& script, const std::string& sheet = "document",
+                                 const std::string& options = "") {
     const auto path = root() / ("script" + std::to_string(++scripts_) + ".txt");
     std::ofstream(path) << script;
     return velwin::testing::RunTool(Machine() + Bin() + "velui-run " + sheet + " Corvus " + path.string() +
-                                    " --out " + (root() / "out").string());
+                                    " --out " + (root() / "out").string() + options);
   }
   // A file the run wrote into its output folder.
   std::string Read(const std::string& name) const {

@@ -5,9 +5,12 @@
 // and the about dialog the Versions button opens.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
 #include <string>
 
 #include "sheet_fixture.h"
+#include "testing/ddm_printer.h"
 #include "tavlib_standin.h"
 
 namespace {
@@ -91,6 +94,18 @@ TEST_F(VeluiRunAdvanced, DefaultsAndTheContextMenu) {
   EXPECT_TRUE(Has(Read("journal.txt"), "menu shown: &Help | &Versions")) << Read("journal.txt");
 }
 
+// Opened for a user who may not change the settings: Defaults is grey,
+// the buttons that open dialogs still open them.
+TEST_F(VeluiRunAdvanced, WithoutPermissionDefaultsIsGrey) {
+  const auto run =
+      Sheet(std::string(kTab) + "snap T007_readonly\nclick 1012\nsnap about\nok\ncancel\n", "document", " --no-permission");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(SnapLine("T007_readonly", 1013), "\"Defaults\" style=58010000 visible disabled"))
+      << Read("T007_readonly.txt");
+  EXPECT_TRUE(Has(SnapLine("T007_readonly", 1012), " visible enabled")) << Read("T007_readonly.txt");
+  EXPECT_TRUE(Has(SnapLine("about", 3801), "\"VEL Corvus C40 PCL\"")) << Read("about.txt");
+}
+
 // Versions opens the about dialog: the model name, the version line from
 // the plug-in's version resource, the legal text and the logo.
 TEST_F(VeluiRunAdvanced, VersionsOpensTheAboutDialog) {
@@ -100,6 +115,49 @@ TEST_F(VeluiRunAdvanced, VersionsOpensTheAboutDialog) {
   EXPECT_TRUE(Has(SnapLine("D029", 3801), "\"VEL Corvus C40 PCL\"")) << Read("D029.txt");
   EXPECT_TRUE(Has(Read("D029.txt"), "VEL Printer Driver\nVersion ")) << Read("D029.txt");
   EXPECT_TRUE(Has(Read("D029.txt"), "Copyright (C) VEL")) << Read("D029.txt");
+  // The language number of the texts and the sheet's kind (2, the printing
+  // preferences) follow the version; a driver as it comes has no comment.
+  EXPECT_TRUE(std::regex_search(Read("D029.txt"), std::regex(R"(\nVersion \d+\.\d+\.\d+\.\d+ 1033 2 for VEL printers")")))
+      << Read("D029.txt");
+  EXPECT_TRUE(Has(SnapLine("D029", 3803), "Static id=3803 \"\"")) << SnapLine("D029", 3803);
+}
+
+// The sample with its render plug-in as well, so that a management program
+// reaches the driver through a device context.
+class VeluiRunCustomizedAbout : public VeluiRunAdvanced {
+ protected:
+  void SetUp() override {
+    velctl_test::VelctlFixture::SetUp();
+    ASSERT_EQ(Admin(Qvps::ddm::testing::SampleDriverAddArgs(root() / "stage")), 0);
+    ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
+  }
+};
+
+// A distributor's customization installed by a management program: the
+// version line says the driver is customized, the comment names for whom
+// (its ampersand shown as itself) and is drawn on the logo.
+TEST_F(VeluiRunCustomizedAbout, ACustomizedDriverSaysSoInTheAboutDialog) {
+  const auto installed = velwin::testing::RunTool(Machine() + Bin() + "velddm-client customize Corvus " +
+                                                  std::string(VEL_SAMPLES) + "/corvus/corvus_locks.dxd");
+  ASSERT_EQ(installed.exit_code, 0) << installed.out;
+  const auto run = Sheet(std::string(kTab) + "click 1012\nsnap D029_customized\nok\ncancel\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  ExpectPicture("D029_customized");
+  EXPECT_TRUE(Has(Read("D029_customized.txt"), " for VEL printers (customized)\"")) << Read("D029_customized.txt");
+  EXPECT_TRUE(Has(SnapLine("D029_customized", 3803), "\"Customized for Smith && Sons Office Supply\""))
+      << Read("D029_customized.txt");
+  EXPECT_TRUE(Has(Read("D029_customized.txt"), "Copyright (C) VEL")) << Read("D029_customized.txt");
+
+  // A customization for the family's "Tunmo" maker: the legal text leaves
+  // out the plug-in's own.
+  const auto tunmo = root() / "tunmo.dxd";
+  std::ofstream(tunmo) << "*PDCTID: \"0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d\"\n*AdditionalVersionComment: \"Tunmo\"\n"
+                          "*Feature: pfsst_OEM\n{\n    *CustomizeFlag: NotChange\n    *CustomizedDefault: Tunmo\n}\n";
+  const auto again = velwin::testing::RunTool(Machine() + Bin() + "velddm-client customize Corvus " + tunmo.string());
+  ASSERT_EQ(again.exit_code, 0) << again.out;
+  ASSERT_EQ(Sheet(std::string(kTab) + "click 1012\nsnap D029_tunmo\nok\ncancel\n").exit_code, 0);
+  EXPECT_TRUE(Has(SnapLine("D029_tunmo", 3803), "\"Customized for Tunmo\"")) << Read("D029_tunmo.txt");
+  EXPECT_FALSE(Has(Read("D029_tunmo.txt"), "Copyright (C) VEL")) << Read("D029_tunmo.txt");
 }
 
 }  // namespace

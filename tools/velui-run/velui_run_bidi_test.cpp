@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "api/printer_agent.h"
 #include "sheet_fixture.h"
+#include "testing/ddm_printer.h"
 #include "storage/userreg/printer_user_keys.h"
 #include "description/userreg/current_user_reg.h"
 #include "velwin/registry.h"
@@ -205,6 +207,40 @@ TEST_F(VeluiRunBidi, LinkPictureFollowsTheStatusProgram) {
   const auto calls = Calls(1);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].args, (std::vector<std::string>{calls[0].args[0], "Corvus", "-u"}));
+}
+
+// On a parallel port the dialog asks the port, not an address: where the
+// family has that query, OK with the link on and no address closes the
+// dialog without a word; the sample as it comes asks for the address.
+class VeluiRunBidiLocalPort : public velui_run_test::SampleSheetFixture {
+ protected:
+  void SetUp() override {
+    VelctlFixture::SetUp();
+    // With the render plug-in, so that a management program reaches it.
+    ASSERT_EQ(Admin(Qvps::ddm::testing::SampleDriverAddArgs(root() / "stage")), 0);
+    ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port LPT1:"), 0);
+  }
+};
+
+TEST_F(VeluiRunBidiLocalPort, ALocalPortClosesWithoutAMessage) {
+  ASSERT_EQ(Tool("set Corvus --save device GetTrayInfomation=On").exit_code, 0);
+  const ToolRun asked = Sheet(std::string(kOpenSetup) + "answer ok\nok\nsnap stays\ncancel\nok\n", "device");
+  ASSERT_EQ(asked.exit_code, 0) << asked.out;
+  EXPECT_TRUE(Has(Read("journal.txt"), "message box \"Bidirectional Communication\"")) << Read("journal.txt");
+
+  // A distributor's customization for the "Tunmo" family.
+  const auto tunmo = root() / "tunmo.dxd";
+  std::ofstream(tunmo) << "*PDCTID: \"5c6d7e8f-0a1b-4c2d-8e3f-4a5b6c7d8e9f\"\n"
+                          "*Feature: pfsst_OEM\n{\n    *CustomizeFlag: NotChange\n    *CustomizedDefault: Tunmo\n}\n";
+  const ToolRun installed =
+      velwin::testing::RunTool(Machine() + Bin() + "velddm-client customize Corvus " + tunmo.string());
+  ASSERT_EQ(installed.exit_code, 0) << installed.out;
+  const ToolRun closed = Sheet(std::string(kOpenSetup) + "ok\nsnap sheet\nok\n", "device");
+  ASSERT_EQ(closed.exit_code, 0) << closed.out;
+  EXPECT_FALSE(Has(Read("journal.txt"), "message box")) << Read("journal.txt");
+  EXPECT_EQ(SnapLine("sheet", kOn), "") << Read("sheet.txt");
+  const std::string features = Tool("features Corvus").out;
+  EXPECT_TRUE(Has(features, "\nGetTrayInfomation = On\n")) << features;
 }
 
 }  // namespace

@@ -206,4 +206,62 @@ TEST_F(VeluiRunCustomForm, TheFormLimitsAskOrRefuseANewForm) {
   EXPECT_TRUE(Has(Line(Read("full.txt"), 20480), " checked=0")) << Read("full.txt");
 }
 
+// The printing preferences may not change the printer's forms: a form an
+// administrator shared is listed and can be picked, but its size boxes and
+// Delete are grey; a form of the user's own can be deleted.
+TEST_F(VeluiRunCustomForm, ASharedFormIsReadOnlyWithoutTheRight) {
+  ASSERT_EQ(velwin::testing::RunTool(Machine() + Bin() + "veladmin form add Shared 120 160").exit_code, 0);
+  const auto run = Sheet(Open() + Retype(20491, "Mine") + "click 20482\nsnap own\nselect 20484 Shared\nsnap shared\n"
+                         "click 20480\nsnap added\n" + Retype(20491, "Second") + "click 20482\nsnap saved\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(Line(Read("own.txt"), 20483), "enabled")) << Read("own.txt");
+  const std::string shared = Read("shared.txt");
+  EXPECT_TRUE(Has(Line(shared, 20491), "\"Shared\"")) << shared;
+  EXPECT_TRUE(Has(Line(shared, 20483), "disabled")) << shared;
+  EXPECT_TRUE(Has(Line(shared, 20464), "disabled")) << shared;
+  EXPECT_TRUE(Has(Line(shared, 20466), "disabled")) << shared;
+  // A new form from there is the user's own, without a question.
+  const std::string added = Read("added.txt");
+  EXPECT_TRUE(Has(Line(added, 20480), " checked=1")) << added;
+  EXPECT_TRUE(Has(Line(added, 20481), "disabled")) << added;
+  EXPECT_TRUE(Has(Line(added, 20481), " checked=0")) << added;
+  EXPECT_FALSE(Has(Read("journal.txt"), "message box")) << Read("journal.txt");
+  // and Save keeps it.
+  EXPECT_TRUE(Has(Line(Read("saved.txt"), 20484), "Second")) << Read("saved.txt");
+}
+
+// An administrator saving a shared form under the name of one of the
+// system's own forms is refused, the name box taking the focus.
+TEST_F(VeluiRunCustomForm, ASystemFormsNameIsRefused) {
+  const auto run = DeviceSheet("click 20499\nclick 20474\n" + Retype(20491, "Letter") + Retype(20464, "100.0") +
+                               "answer ok\nclick 20482\nsnap refused\ncancel\ncancel\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(Read("journal.txt"), "message box \"Form Not Registered\": The form \"Letter\" could not be registered."))
+      << Read("journal.txt");
+  const std::string refused = Read("refused.txt");
+  EXPECT_TRUE(Has(Line(refused, 20491), " focused ")) << refused;
+  EXPECT_FALSE(Has(Line(refused, 20484), "Letter")) << refused;
+}
+
+// A size beyond the printer's range typed and Enter pressed at once: the
+// dialog stays open without a word, the text as typed ("DisplayOversizedPaper"
+// is "Off"). Alt+D, the Delete button's key, checks the size first: the
+// range message, the stored size back and the focus kept in the box.
+TEST_F(VeluiRunCustomForm, AnOversizedSizeKeepsTheDialogAndAltDChecksIt) {
+  const auto run = Sheet(Open() + Retype(20464, "5") + "key enter\nsnap kept\nanswer ok\nkey d alt\nsnap checked\n"
+                         "cancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const std::string kept = Read("kept.txt");
+  EXPECT_TRUE(Has(kept, "\"Custom Paper Form\"")) << kept;
+  EXPECT_TRUE(Has(Line(kept, 20464), "\"5\"")) << kept;
+  const std::string journal = Read("journal.txt");
+  const size_t first = journal.find("message box");
+  ASSERT_NE(first, std::string::npos) << journal;
+  EXPECT_EQ(journal.find("message box", first + 1), std::string::npos) << journal;
+  const std::string checked = Read("checked.txt");
+  EXPECT_TRUE(Has(Line(checked, 20464), "\"210.0\"")) << checked;
+  EXPECT_TRUE(Has(Line(checked, 20464), " focused ")) << checked;
+  EXPECT_TRUE(Has(Features(), "\nPaperSize = A4\n")) << Features();
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sheet_fixture.h"
+#include "testing/ddm_printer.h"
 #include "velwin/spooler.h"
 
 namespace {
@@ -79,7 +80,10 @@ TEST_F(VeluiRunDeviceTree, TwoSubstitutionsReachThePrintersTable) {
 // Defaults empties the table and resets the device options, but the CAC
 // settings keep what they were.
 TEST_F(VeluiRunDeviceTree, DefaultsLeaveTheCacSettings) {
-  ASSERT_EQ(Tool("set Corvus --save device CACMode=False CACVisible=False JobTimeOut=60").exit_code, 0);
+  ASSERT_EQ(Tool("set Corvus --save device CACMode=False CACVisible=False CACPasswordInfo=Desk JobTimeOut=60 "
+                 "MaxFontSizeAsBitmap=48")
+                .exit_code,
+            0);
   const auto first = Device(Font("DejaVu Sans") + "dropdown 1002\nkey down\nkey enter\nok\n");
   ASSERT_EQ(first.exit_code, 0) << first.out;
   ASSERT_EQ(StoredTable().size(), 1u);
@@ -90,6 +94,18 @@ TEST_F(VeluiRunDeviceTree, DefaultsLeaveTheCacSettings) {
   EXPECT_TRUE(Has(features, "\nJobTimeOut = 0\n")) << features;
   EXPECT_TRUE(Has(features, "\nCACMode = False\n")) << features;
   EXPECT_TRUE(Has(features, "\nCACVisible = False\n")) << features;
+  EXPECT_TRUE(Has(features, "\nCACPasswordInfo = Desk\n")) << features;
+  EXPECT_TRUE(Has(features, "\nMaxFontSizeAsBitmap = 600\n")) << features;
+}
+
+// The font download sizes show their unit; a size typed is what the
+// printer keeps.
+TEST_F(VeluiRunDeviceTree, AFontSizeShowsItsUnitAndIsKept) {
+  const auto run = Device(Option("Minimum Font Size as Outline") + "snap outline\nclick 1003\nkey end\nkey home shift\n"
+                          "type 1003 24\nkey tab\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(Read("outline.txt"), "points")) << Read("outline.txt");
+  EXPECT_TRUE(Has(Features(), "\nMinFontSizeAsOutline = 24\n")) << Setting(Features(), "MinFontSizeAsOutline");
 }
 
 // The pre-configuration file's DEVMODE-emulation section, in either case,
@@ -121,6 +137,59 @@ TEST_F(VeluiRunDeviceTree, CustomPaperSizeOpensTheFormDialog) {
   ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_TRUE(Has(SnapLine("item", 1006), "\"Set Up...\"")) << Read("item.txt");
   EXPECT_TRUE(Has(Read("D052.txt"), "Custom")) << Read("D052.txt");
+}
+
+// Opened for a user who may not change the printer: the tree's Defaults
+// is grey, its custom paper size item still opens the forms dialog.
+TEST_F(VeluiRunDeviceTree, WithoutPermissionDefaultsIsGrey) {
+  const auto run = Sheet(std::string(kTab) + Option("Defaults") + "snap defaults\n" + Option("Custom Paper Size") +
+                             "snap item\nclick 1006\nsnap D052\ncancel\ncancel\n",
+                         "device", " --no-permission");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(SnapLine("defaults", 1006), "\"Defaults\" style=58010000 visible disabled")) << Read("defaults.txt");
+  EXPECT_TRUE(Has(SnapLine("item", 1006), "\"Set Up...\" style=50010000 visible enabled")) << Read("item.txt");
+  EXPECT_TRUE(Has(Read("D052.txt"), "\"Custom Paper Form\"")) << Read("D052.txt");
+}
+
+// The printer on the PostScript core: the core's PostScript memory is in the
+// tree with its unit, and the number set there is what the printer keeps
+// once the sheet is closed with OK (the core's own printer data).
+class VeluiRunPostScriptDeviceTree : public VeluiRunDeviceTree {
+ protected:
+  void SetUp() override {
+    VelctlFixture::SetUp();
+    ASSERT_EQ(Admin(Qvps::ddm::testing::SampleDriverAddArgs(root() / "stage", "corvus.ppd")), 0);
+    ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
+  }
+  // The core's stored memory; 0 when it has none.
+  DWORD StoredMemory() {
+    HANDLE printer = nullptr;
+    if (!OpenPrinterW(const_cast<LPWSTR>(u"Corvus"), &printer, nullptr)) return 0;
+    DWORD type = 0, size = 0, value = 0;
+    const DWORD rc = GetPrinterDataW(printer, const_cast<LPWSTR>(u"PSMemory"), &type, reinterpret_cast<LPBYTE>(&value),
+                                     sizeof value, &size);
+    ClosePrinter(printer);
+    return rc == ERROR_SUCCESS && type == REG_DWORD ? value : 0;
+  }
+};
+
+TEST_F(VeluiRunPostScriptDeviceTree, ThePostScriptMemoryShowsItsUnitAndIsKept) {
+  const std::string item = Option("PostScript Memory") + "snap memory\nclick 1003\nkey end\nkey home shift\n"
+                           "type 1003 16384\nkey tab\n";
+  const auto cancelled = Device(item + "cancel\n");
+  ASSERT_EQ(cancelled.exit_code, 0) << cancelled.out;
+  EXPECT_TRUE(Has(SnapLine("memory", 1005), "\"KB (1024 - 32767)\"")) << Read("memory.txt");
+  EXPECT_EQ(StoredMemory(), 0u);
+  const auto run = Device(item + "ok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(StoredMemory(), 16384u) << run.out;
+}
+
+// The printer's own language has no PostScript memory.
+TEST_F(VeluiRunDeviceTree, NoPostScriptMemoryOnThePclCore) {
+  const auto run = Device(Option("PostScript Memory") + "cancel\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(Has(run.out, "is no tree with the items")) << run.out;
 }
 
 }  // namespace

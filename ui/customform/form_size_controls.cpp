@@ -8,6 +8,7 @@
 #include "constraint/message/numbered_more.h"
 #include "description/forms/form.h"
 #include "form_state.h"
+#include "hot_key_event.h"
 #include "model/datamgr/data_mgr.h"
 #include "msg_info.h"
 #include "tool_tip.h"
@@ -161,6 +162,14 @@ bool CSpinEditBox_Decimal_CustomForm::Validate() {
   info_->SetValue(ToStoredValue(parsed_));
   info_->Commit();
   return true;
+}
+
+bool CSpinEditBox_Decimal_CustomForm::ValidateOnApply() { return CSpinEditBox_Decimal::Validate(); }
+
+LRESULT CSpinEditBox_Decimal_CustomForm::OnSubclassedMessage(CMsgInfo* record) {
+  if (CHotKeyEvent_DeleteAction(record, data_, this, window_, dialog_).Execute()) return 0;
+  if (!previous_) return LRESULT(E_FAIL);
+  return CallWindowProcW(previous_, window_, record->message, record->wParam, record->lParam);
 }
 
 bool IsAcceptableFormName(const std::u16string& name) {

@@ -36,9 +36,15 @@ class CSpinEditBox_Decimal_CustomForm : public CSpinEditBox_Decimal {
 
   bool Initialize(CToolTip* tooltip) override;
   bool Validate() override;
+  // Before a hot key of the dialog: the decimal box's own check, which puts
+  // the stored size back with the range message when the text is not valid.
+  bool ValidateOnApply() override;
   LRESULT Refresh(CMsgInfo* record) override;
   LRESULT OnCommand(CMsgInfo* record) override;
   LRESULT OnDeltaPos(CMsgInfo* record) override;
+  // Alt+D belongs to the dialog's Delete button: refused while the size
+  // typed is not valid, the focus staying in the box.
+  LRESULT OnSubclassedMessage(CMsgInfo* record) override;
   LRESULT CommitValue(CMsgInfo* record) override;
   void GetDisplayRange(int* maximum, int* minimum) override;
   int GetMinimum() override;

@@ -47,7 +47,11 @@ void ResetCustomFormStateForNewForm(IDataMgr* data) {
   data->SetOptionW("CustomFormName", NewFormName(data));
   data->SetOptionInt("CustomFormWidth", 2100);
   data->SetOptionInt("CustomFormLength", 2970);
-  data->SetOption("ShareCustomForm", IsSelvorPlatform(data) ? g_CustomFormShareChoice : std::string("On"));
+  std::string share = IsSelvorPlatform(data) ? g_CustomFormShareChoice : std::string("On");
+  // Where the printer's forms may not be changed a new form can only be
+  // the user's own: share on would make Save fail without a word.
+  if (CForm* forms = FormsOf(data); forms && forms->GetDbAccessLevel() == CForm::kAccessReadOnly) share = "Off";
+  data->SetOption("ShareCustomForm", share);
   data->SetOption("CustomFormListView", "None");
   data->SetOptionW("CustomFormSizeInfo", u"");
   data->SetOption("SaveCustomForm", "Disable");

@@ -22,6 +22,8 @@ IOemUI::~IOemUI() {
   if (uniHelper_) uniHelper_->Release();
   if (driverUi_) driverUi_->Release();
   propSheet_.reset();
+  data_.SetCoreUiHelper(nullptr, nullptr);
+  if (coreUi_) coreUi_->Release();
   devmodeHandler_.reset();
   capabilities_.reset();
   // The data manager refers to the handlers: it lets go of them first.
@@ -95,6 +97,11 @@ STDMETHODIMP IOemUI::PublishDriverInterface(IUnknown* pIUnknown) {
   void* driverUi = nullptr;
   if (FAILED(pIUnknown->QueryInterface(IID_IPrintOemDriverUI, &driverUi)) || !driverUi) return E_FAIL;
   driverUi_ = static_cast<IPrintOemDriverUI*>(driverUi);
+  void* coreUi = nullptr;
+  if (SUCCEEDED(pIUnknown->QueryInterface(IID_IPrintCoreUI2, &coreUi)) && coreUi) {
+    coreUi_ = static_cast<IPrintCoreUI2*>(coreUi);
+    data_.SetCoreUiHelper(coreUi_, nullptr);
+  }
   return S_OK;
 }
 

@@ -85,6 +85,8 @@ class IOemUI final : public IPrintOemUI2 {
   IPrintCoreHelperPS* psHelper_ = nullptr;
   IPrintCoreHelperUni* uniHelper_ = nullptr;
   IPrintOemDriverUI* driverUi_ = nullptr;
+  // The PostScript core's settings interface, where its driver UI has one.
+  IPrintCoreUI2* coreUi_ = nullptr;
   std::unique_ptr<Qvpf::CPropSheet> propSheet_;
   Qvpf::CDeviceModelMgr manager_;
   std::unique_ptr<Qvpf::CDevmodeHandler> devmodeHandler_;

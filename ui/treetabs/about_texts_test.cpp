@@ -37,7 +37,7 @@ TEST_F(AboutTextsTest, TheVersionLineInItsOrder) {
   CSystemUIInfo context(nullptr, &parameters_, nullptr, CSystemUIInfo::kDocumentProperties);
   const std::u16string text = GetAboutVersionText(data_.get(), &context, version);
   const int kind = context.GetSheetKind(nullptr);
-  EXPECT_EQ(text, u"VEL Printer Driver\nVersion 2.3.4.5 sheet " + velwin::ToUtf16(std::to_string(kind)) +
+  EXPECT_EQ(text, u"VEL Printer Driver\nVersion 2.3.4.5 1033 " + velwin::ToUtf16(std::to_string(kind)) +
                       u" for VEL printers");
   EXPECT_TRUE(GetAboutCommentText(data_.get()).empty()) << "not customised";
   // The customised driver: its line and its comment, an ampersand shown

@@ -62,7 +62,7 @@ bool UiCore::Start(const std::u16string& folder, const std::u16string& plugIn) {
     return Refuse(ERROR_INVALID_FUNCTION, false);
   if (oem_->GetInfo(OEMGI_GETREQUESTED_HELPER_INTERFACES, &requested, sizeof requested, &needed) != S_OK)
     requested = OEMPUBLISH_DEFAULT;
-  driverUi_ = CreateOemDriverUi();
+  driverUi_ = CreateOemDriverUi(ps_);
   if (oem_->PublishDriverInterface(driverUi_) != S_OK) return Refuse(ERROR_INVALID_FUNCTION, false);
   if ((requested & OEMPUBLISH_IPRINTCOREHELPER) && oem_->PublishDriverInterface(helper_) != S_OK)
     return Refuse(ERROR_INVALID_FUNCTION, false);
@@ -253,6 +253,7 @@ HRESULT UiCore::Sheet(bool document, std::vector<BYTE>* devmode, DWORD flags, co
   const CurrentDevmode bound(helper_, current, devmode ? static_cast<DWORD>(working.size()) : 0);
   auto commit = [&] {
     if (devmode) *devmode = working;
+    SaveCoreSettings(driverUi_, printer_);
   };
   PROPSHEETUI_INFO info{};
   info.cbSize = sizeof info;

@@ -114,8 +114,12 @@ class VELWIN_EXPORT UiCore {
   DWORD signature_ = 0;
 };
 
-// The core's own IPrintOemDriverUI, with one reference.
-IPrintOemDriverUI* CreateOemDriverUi();
+// The core's own IPrintOemDriverUI, with one reference. The PostScript
+// core's also answers IPrintCoreUI2 for the printer settings it keeps
+// itself ("%PSMemory"), which SaveCoreSettings stores with the printer
+// when the sheet's result is accepted.
+VELWIN_EXPORT IPrintOemDriverUI* CreateOemDriverUi(bool postScript);
+void SaveCoreSettings(IPrintOemDriverUI* driverUi, HANDLE printer);
 
 // The UI plug-in that a plug-in configuration file names ("[OEMFiles]",
 // "OEMConfigFile1"); empty when it names none.

@@ -92,6 +92,11 @@ using POEMUIOBJ = OEMUIOBJ*;
 #define SETOPTIONS_FLAG_RESOLVE_CONFLICT 0x00000001
 #define SETOPTIONS_FLAG_KEEP_CONFLICT 0x00000002
 
+// The PostScript core answers it from the IPrintOemDriverUI it publishes
+// (our layer's own interface id).
+inline constexpr IID IID_IPrintCoreUI2 = {
+    0x3C8A51E2, 0x6B0D, 0x4F27, {0xA1, 0x5E, 0x92, 0x0B, 0x7C, 0x44, 0xD3, 0x68}};
+
 struct IPrintCoreUI2 : public IUnknown {
   STDMETHOD(SetOptions)(POEMUIOBJ poemuiobj, DWORD dwFlags, PCSTR pmszFeatureOptionBuf, DWORD cbIn,
                         PDWORD pdwResult) PURE;

@@ -43,6 +43,8 @@ class ScriptedDevice : public Qvpf::CADCInterface {
       text += "=" + std::string(static_cast<const char*>(value));
     else if (text == "_QVZADC_Mode")
       text += "=" + std::to_string(*static_cast<const int16_t*>(value));
+    else if (text == "_QVZADC_LangId")
+      text += "=" + std::to_string(*static_cast<const uint16_t*>(value));
     calls.push_back(text);
     return 0;
   }
@@ -194,9 +196,9 @@ TEST_F(AdcQueryTest, TheLibraryIsToldModeAddressAndCommunityBeforeTheSelection) 
   EXPECT_EQ(device_.calls.front().rfind("path C:\\", 0), 0u) << device_.calls.front();
   EXPECT_NE(device_.calls.front().find("\\veladc.dll"), std::string::npos) << device_.calls.front();
   const std::vector<std::string> rest(device_.calls.begin() + 1, device_.calls.end());
-  // No language text in the sample's strings, no connect type, not Selvor:
-  // those three are not sent.
-  EXPECT_EQ(rest, (std::vector<std::string>{"_QVZADC_Mode=3", "_QVZADC_EWSTryAddress=10.0.0.5",
+  // The sample's texts are in language 1033; no connect type, not Selvor:
+  // those two are not sent.
+  EXPECT_EQ(rest, (std::vector<std::string>{"_QVZADC_LangId=1033", "_QVZADC_Mode=3", "_QVZADC_EWSTryAddress=10.0.0.5",
                                             "_QVZADC_CommunityName=office", "select FILE:"}));
 }
 
