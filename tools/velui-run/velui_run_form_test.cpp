@@ -113,6 +113,70 @@ TEST_F(VeluiRunForm, ARegisteredFormNamesTheOverlayOnOk) {
   EXPECT_TRUE(Has(jobs[0], "@PJL COMMENT DNAME=letter.head\n")) << jobs[0];
 }
 
+// Registering a form asks for the user details as a print job does: with
+// the account pop-up on, the user-details dialog opens before the form job
+// starts; what was typed reaches the form job's header (the password only
+// encrypted), and Cancel there sends no job.
+class VeluiRunFormAccounting : public VeluiRunForm {
+ protected:
+  void SetUp() override {
+    VeluiRunForm::SetUp();
+    // A model whose header takes the job owner of the account block.
+    const std::filesystem::path copy = root() / "model";
+    std::filesystem::create_directories(copy);
+    for (const auto& entry : std::filesystem::directory_iterator(sampleFolder_))
+      if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), copy / entry.path().filename());
+    std::string description;
+    {
+      std::ifstream in(copy / "corvus.dxd", std::ios::binary);
+      description.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string off = "*CapSupport_TQA: False\n";
+    const size_t at = description.find(off);
+    ASSERT_NE(at, std::string::npos);
+    description.replace(at, off.size(), "*CapSupport_TQA: True\n");
+    std::ofstream(copy / "corvus.dxd", std::ios::binary) << description;
+    sampleFolder_ = copy.string() + "/";
+    ASSERT_EQ(Admin("printer remove Corvus"), 0);
+    ASSERT_EQ(Admin("driver remove 'VEL Corvus C40'"), 0);
+    InstallSample(true);
+    ASSERT_EQ(Tool("set Corvus --save device AccountingSystem=Standard AccountMode=User AccountPopup_User=On")
+                  .exit_code,
+              0);
+    MakeForm("memo.frm");
+    // The device's key, under which the header's passwords go out.
+    std::ifstream keyFile(std::string(VEL_SAMPLES) + "/corvus/device_public_key.hex");
+    std::string key;
+    keyFile >> key;
+    ASSERT_EQ(Admin("setting set crypt.device.public_key " + key), 0);
+  }
+};
+
+// User-details dialog: the owner 2261 and its password 2262.
+TEST_F(VeluiRunFormAccounting, TheUserDetailsDialogOpensBeforeTheFormJob) {
+  const auto run = Sheet("tab 4\nfile C:\\Forms\\memo.frm\nanswer cancel\nclick 24808\nsnap details\n"
+                         "type 2261 ann\ntype 2262 pw77\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(Read("details.txt"), "Edit id=2261 ")) << "the dialog opened: " << Read("details.txt");
+  EXPECT_TRUE(Has(Journal(), "memo.frm completed.")) << Journal();
+  const std::vector<std::string> jobs = Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  const size_t body = jobs[0].find("FORM BODY");
+  ASSERT_NE(body, std::string::npos) << jobs[0];
+  const auto header = Qvpf::testing::CheckPjlHeader(jobs[0].substr(0, body), 3, 3);
+  EXPECT_TRUE(header.ok) << header.error << "\n" << jobs[0].substr(0, body);
+  EXPECT_TRUE(Has(jobs[0].substr(0, body), "@PJL SET JOBATTR=\"@JOAU=ann\"\n")) << jobs[0].substr(0, body);
+  EXPECT_TRUE(Has(jobs[0].substr(0, body), "@PJL SET JOBATTR=\"@JOEP=")) << "sealed: " << jobs[0].substr(0, body);
+  for (const std::string& text : {jobs[0], Journal(), run.out}) EXPECT_FALSE(Has(text, "pw77"));
+}
+
+TEST_F(VeluiRunFormAccounting, CancelInTheUserDetailsSendsNoForm) {
+  const auto run = Sheet("tab 4\nfile C:\\Forms\\memo.frm\nclick 24808\ntype 2261 ann\nanswer ok\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_FALSE(Has(Journal(), "memo.frm completed.")) << Journal();
+  EXPECT_TRUE(Jobs().empty());
+}
+
 // Browse beside the overlay name: the folder and the name before the last
 // dot are kept; Cancel changes nothing.
 TEST_F(VeluiRunForm, BrowseFillsTheOverlayName) {

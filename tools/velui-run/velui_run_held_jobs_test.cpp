@@ -124,4 +124,21 @@ TEST_F(VeluiRunHeldJobs, TheTrayAndEdgeEraseButtonsOpenTheirDialogs) {
   EXPECT_TRUE(Has(Features(), "\nInputBin = Tray2\n")) << Setting(Features(), "InputBin");
 }
 
+// While the advanced tray selection is open the model's rules read its
+// open flag: its paper source shows the automatic choice dimmed, and
+// picking it there keeps the tray; once the dialog is closed the basic tab
+// takes the automatic choice again.
+TEST_F(VeluiRunHeldJobs, TheTrayDialogTakesNoAutomaticChoice) {
+  const auto run = Sheet("click 64989\nsnap D066_AdvancedTraySelection\nselect 64987 Tray 3\n"
+                         "select 64987 Auto Select Plain Auto\nsnap picked\nok\nsnap closed\n"
+                         "select 1104 Auto Select\nsnap basic\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  // The picture shows the dimmed choice.
+  ExpectPicture("D066_AdvancedTraySelection");
+  EXPECT_TRUE(Has(SnapLine("picked", 64987), "\"Tray 3\"")) << SnapLine("picked", 64987);
+  EXPECT_TRUE(Has(SnapLine("closed", 1104), "\"Tray 3\"")) << SnapLine("closed", 1104);
+  EXPECT_TRUE(Has(SnapLine("basic", 1104), "\"Auto Select\"")) << SnapLine("basic", 1104);
+  EXPECT_TRUE(Has(Features(), "\nInputBin = Auto\n")) << Setting(Features(), "InputBin");
+}
+
 }  // namespace

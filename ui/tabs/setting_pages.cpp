@@ -33,6 +33,11 @@ LRESULT CPropPageEdgeErase::OnKillActive(CMsgInfo* record) {
   return answer;
 }
 
+LRESULT CPropPageEdgeErase::OnReset(CMsgInfo* record) {
+  data_->SetOption("IsOpenEdgeErasePropPage", "False");
+  return CDspPropPage::OnReset(record);
+}
+
 LRESULT CDlgBodyFinishingSettings::OnInitDialog(CMsgInfo* record) {
   data_->SetOption("CenterPaperSize", "BodyPaperSize");
   bool usable = !AnySizeForbidden(data_);
