@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "description/support/support.h"
 #include "jobheader/testing/pjl_checker.h"
 #include "sheet_fixture.h"
+#include "velwin/com.h"
 #include "velwin/paths.h"
 #include "velwin/spooler.h"
 #include "velwin/utf.h"
@@ -175,6 +177,58 @@ TEST_F(VeluiRunFormAccounting, CancelInTheUserDetailsSendsNoForm) {
   ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
   EXPECT_FALSE(Has(Journal(), "memo.frm completed.")) << Journal();
   EXPECT_TRUE(Jobs().empty());
+}
+
+// With the credential tool as the accounting system, registering a form
+// asks the tool (our stand-in, answering from --credentials): its user is
+// the form job's owner, its password goes out only encrypted; its cancel
+// sends nothing; without the tool's server the form goes unasked.
+class VeluiRunFormTool : public VeluiRunFormAccounting {
+ protected:
+  void SetUp() override {
+    VeluiRunFormAccounting::SetUp();
+    ASSERT_EQ(Tool("set Corvus --save device AccountingSystem=UseTool AccountPopup_User=Off").exit_code, 0);
+  }
+  velwin::testing::ToolRun Register(const std::string& credentials) {
+    std::ofstream(root() / "credentials", std::ios::binary) << credentials;
+    std::ofstream(root() / "register.txt") << "tab 4\nfile C:\\Forms\\memo.frm\nanswer cancel\nclick 24808\nok\n";
+    return velwin::testing::RunTool(Machine() + Bin() + "velui-run document Corvus " +
+                                    (root() / "register.txt").string() + " --out " + (root() / "out").string() +
+                                    " --credentials " + (root() / "credentials").string());
+  }
+  // The header of the one form job sent.
+  std::string FormHeader() {
+    const std::vector<std::string> jobs = Jobs();
+    if (jobs.size() != 1) return "(" + std::to_string(jobs.size()) + " jobs)";
+    return jobs[0].substr(0, jobs[0].find("FORM BODY"));
+  }
+};
+
+TEST_F(VeluiRunFormTool, TheToolsUserOwnsTheForm) {
+  ASSERT_EQ(velwin::com::RegisterInprocServer(Qvps::CLSID_CredentialTool, u"velcredtool.dll"), S_OK);
+  const auto run = Register("ann\nsecret1\nacct9\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  const std::string header = FormHeader();
+  EXPECT_TRUE(Has(header, "@PJL SET JOBATTR=\"@JOAU=ann\"\n")) << header;
+  EXPECT_TRUE(Has(header, "@PJL SET JOBATTR=\"@JOEP=")) << header;
+  EXPECT_TRUE(Qvpf::testing::CheckPjlHeader(header, 3, 3).ok) << header;
+  for (const std::string& text : {Jobs()[0], Journal(), run.out}) EXPECT_FALSE(Has(text, "secret1"));
+}
+
+TEST_F(VeluiRunFormTool, TheToolsCancelSendsNoForm) {
+  ASSERT_EQ(velwin::com::RegisterInprocServer(Qvps::CLSID_CredentialTool, u"velcredtool.dll"), S_OK);
+  const auto run = Register("cancel\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Jobs().empty());
+  EXPECT_FALSE(Has(Journal(), "memo.frm completed.")) << Journal();
+}
+
+TEST_F(VeluiRunFormTool, WithoutTheToolsServerTheFormGoesUnasked) {
+  const auto run = Register("ann\nsecret1\nacct9\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  const std::string header = FormHeader();
+  EXPECT_TRUE(Has(header, "@PJL JOB")) << header;
+  EXPECT_FALSE(Has(header, "@JOAU=ann")) << header;
 }
 
 // Browse beside the overlay name: the folder and the name before the last
