@@ -85,6 +85,19 @@ TEST_F(VeluiRunAccounting, TheEntriesAreCheckedAndKept) {
   for (const char* secret : {"pw34", "abcd"}) EXPECT_FALSE(Has(features, secret)) << secret;
 }
 
+// Without a billing ID the minimum length of passcodes does not keep the
+// dialog open for the empty billing password, at its opening or after a
+// billing ID was typed and deleted again.
+TEST_F(VeluiRunAccounting, NoBillingIdNeedsNoBillingPassword) {
+  ASSERT_EQ(Tool("set Corvus --save device MinDigitPasscode=4 AccountMode=User").exit_code, 0);
+  const auto run = Device("click 23690\nanswer ok\nok\nclick 23690\ntype 23606 B7\nclick 23606\n"
+                          "key a ctrl\nkey delete\nanswer ok\nok\nsnap closed\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_FALSE(Has(Read("journal.txt"), "Passcode Too Short")) << Read("journal.txt");
+  EXPECT_FALSE(Has(Read("closed.txt"), "id=23601")) << "the dialog closed: " << Read("closed.txt");
+  EXPECT_TRUE(Has(run.out, "sheet closed with OK")) << run.out;
+}
+
 // Defaults puts the user key set back: the owner mode and the typed
 // entries, in the dialog at once and, after OK, in what the printer keeps;
 // a user without the right to change the printer gets the same.
