@@ -115,6 +115,9 @@ TEST_F(VeluiRunAccounting, DefaultsPutTheUserKeySetBack) {
     ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
     EXPECT_TRUE(Has(SnapLine("defaults", 23602), "\"Use Login Name\"")) << SnapLine("defaults", 23602);
     EXPECT_TRUE(Has(SnapLine("defaults", 23605), "Edit id=23605 \"\"")) << SnapLine("defaults", 23605);
+    // The owner box is bound to the login name again: shown, not typed.
+    EXPECT_TRUE(ReadOnly(SnapLine("defaults", 23603))) << SnapLine("defaults", 23603);
+    EXPECT_FALSE(Has(SnapLine("defaults", 23603), "\"bob\"")) << SnapLine("defaults", 23603);
     const std::string features = Features();
     EXPECT_TRUE(Has(features, "\nJobOwnerName_User = \n")) << Setting(features, "JobOwnerName_User");
     EXPECT_TRUE(Has(features, "\nAccountID_User = \n")) << Setting(features, "AccountID_User");
