@@ -150,4 +150,16 @@ TEST_F(VeluiRunAccounting, TheCacPasswordMustMatch) {
   EXPECT_TRUE(Has(Features(), "\nCACMode = False\n")) << Features();
 }
 
+// Out of the CAC mode the model's rules dim the password box: OK closes the
+// dialog at once, the mode kept.
+TEST_F(VeluiRunAccounting, ADimmedCacPasswordClosesAtOnce) {
+  ASSERT_EQ(Tool("set Corvus --save device CACPassword=s3cret CACMode=False").exit_code, 0);
+  const auto run = Device("click 23691\nsnap dimmed\nok\nsnap closed\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_TRUE(Has(SnapLine("dimmed", 23621), " disabled")) << SnapLine("dimmed", 23621);
+  EXPECT_FALSE(Has(Read("journal.txt"), "message box")) << Read("journal.txt");
+  EXPECT_FALSE(Has(Read("closed.txt"), "id=23621")) << Read("closed.txt");
+  EXPECT_TRUE(Has(Features(), "\nCACMode = False\n")) << Setting(Features(), "CACMode");
+}
+
 }  // namespace
