@@ -129,7 +129,8 @@ int CDocEvent::StartDocPrompts() {
   if (manager_->GetOption("AccountingSystem", &accounting) != S_OK) return answer;
   const HWND owner = GetActiveWindow();
   if (accounting == "Standard" && NeedsUserDetailsDialog()) {
-    if (Qvpf::ShowUserDetailsDialog(data, printer_, owner) == kNoDialog) {
+    // A manager without a description has no dialog to ask with.
+    if (data.UseConstraints() && Qvpf::ShowUserDetailsDialog(data, printer_, owner) == kNoDialog) {
       SetLastError(ERROR_PRINT_CANCELLED);
       answer = DOCUMENTEVENT_FAILURE;
     }
