@@ -3,9 +3,6 @@
 // back by velctl in a new process and in the job header.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 
@@ -154,18 +151,11 @@ TEST_F(VeluiRunFinishingAdjust, AFinishedLengthBelowItsWidthIsStoredSwapped) {
 // edges are cut: applying the page with both refuses with message 117 and
 // keeps the page open; another size then closes it.
 TEST_F(VeluiRunFinishingAdjust, AForbiddenSizeKeepsThePage) {
-  const std::filesystem::path copy = root() / "model";
-  std::filesystem::create_directories(copy);
-  for (const auto& entry : std::filesystem::directory_iterator(sampleFolder_))
-    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), copy / entry.path().filename());
-  std::ofstream(copy / "corvus.dxd", std::ios::app)
-      << "\n*ConstraintsArray: NoA3WithThreeEdgesCut\n{\n"
-         "    *Constraint: LIST(CutMethod.CutMinThreeEdges, NORMAL, NONE)\n"
-         "    *Constraint: LIST(FinishingSize.A3, MARKED, NONE)\n}\n";
-  sampleFolder_ = copy.string() + "/";
-  ASSERT_EQ(Admin("printer remove Corvus"), 0);
-  ASSERT_EQ(Admin("driver remove 'VEL Corvus C40'"), 0);
-  InstallSample(true);
+  ReinstallSampleEdited([](std::string& description) {
+    description += "\n*ConstraintsArray: NoA3WithThreeEdgesCut\n{\n"
+                   "    *Constraint: LIST(CutMethod.CutMinThreeEdges, NORMAL, NONE)\n"
+                   "    *Constraint: LIST(FinishingSize.A3, MARKED, NONE)\n}\n";
+  });
   const auto run = Sheet("tab 7\nclick 25110\nselect 25002 A3 (297 x 420 mm)\nselect 25013 Cut Three Edges\n"
                          "answer ok\nok\nsnap refused\nselect 25002 A4 (210 x 297 mm)\nok\nsnap closed\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out << Journal();

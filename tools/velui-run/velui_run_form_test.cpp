@@ -124,24 +124,12 @@ class VeluiRunFormAccounting : public VeluiRunForm {
   void SetUp() override {
     VeluiRunForm::SetUp();
     // A model whose header takes the job owner of the account block.
-    const std::filesystem::path copy = root() / "model";
-    std::filesystem::create_directories(copy);
-    for (const auto& entry : std::filesystem::directory_iterator(sampleFolder_))
-      if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), copy / entry.path().filename());
-    std::string description;
-    {
-      std::ifstream in(copy / "corvus.dxd", std::ios::binary);
-      description.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    const std::string off = "*CapSupport_TQA: False\n";
-    const size_t at = description.find(off);
-    ASSERT_NE(at, std::string::npos);
-    description.replace(at, off.size(), "*CapSupport_TQA: True\n");
-    std::ofstream(copy / "corvus.dxd", std::ios::binary) << description;
-    sampleFolder_ = copy.string() + "/";
-    ASSERT_EQ(Admin("printer remove Corvus"), 0);
-    ASSERT_EQ(Admin("driver remove 'VEL Corvus C40'"), 0);
-    InstallSample(true);
+    ReinstallSampleEdited([](std::string& description) {
+      const std::string off = "*CapSupport_TQA: False\n";
+      const size_t at = description.find(off);
+      ASSERT_NE(at, std::string::npos);
+      description.replace(at, off.size(), "*CapSupport_TQA: True\n");
+    });
     ASSERT_EQ(Tool("set Corvus --save device AccountingSystem=Standard AccountMode=User AccountPopup_User=On")
                   .exit_code,
               0);

@@ -4,8 +4,6 @@
 // in a new process and in the job header.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "jobheader/testing/pjl_checker.h"
@@ -165,19 +163,9 @@ TEST_F(VeluiRunHeldJobs, ARefusedDocumentNameIsNamedAsTheDeviceCounts) {
                  {"*Feature: pfsst_PJLUTF8\n{\n    *DefaultOption: On\n}\n"
                   "*Feature: pfsst_DeviceType\n{\n    *DefaultOption: MF\n    *Option: MF\n}\n",
                   "takes 0 to 80 characters that"}};
-  const std::string sample = sampleFolder_;
   for (const auto& device : devices) {
     SCOPED_TRACE(device.description);
-    const std::filesystem::path copy = root() / "model";
-    std::filesystem::remove_all(copy);
-    std::filesystem::create_directories(copy);
-    for (const auto& entry : std::filesystem::directory_iterator(sample))
-      if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), copy / entry.path().filename());
-    std::ofstream(copy / "corvus.dxd", std::ios::app) << "\n" << device.description;
-    sampleFolder_ = copy.string() + "/";
-    ASSERT_EQ(Admin("printer remove Corvus"), 0);
-    ASSERT_EQ(Admin("driver remove 'VEL Corvus C40'"), 0);
-    InstallSample(true);
+    ReinstallSampleEdited([&](std::string& description) { description += std::string("\n") + device.description; });
     // A sample print is of two copies at least.
     ASSERT_EQ(Tool("set Corvus --save preferences Copies=2").exit_code, 0);
     for (const auto& dialog : dialogs) {
