@@ -175,7 +175,9 @@ class VeluiRunFormTool : public VeluiRunFormAccounting {
  protected:
   void SetUp() override {
     VeluiRunFormAccounting::SetUp();
-    ASSERT_EQ(Tool("set Corvus --save device AccountingSystem=UseTool AccountPopup_User=Off").exit_code, 0);
+    // The pop-up stays on from the fixture: a form the tool answered for
+    // takes the tool's user all the same.
+    ASSERT_EQ(Tool("set Corvus --save device AccountingSystem=UseTool").exit_code, 0);
   }
   velwin::testing::ToolRun Register(const std::string& credentials) {
     std::ofstream(root() / "credentials", std::ios::binary) << credentials;
