@@ -4,7 +4,7 @@
 
 #include "escape_base.h"
 #include "escape_stream_data.h"
-#include "exports/key_material.h"
+#include "jobheader/jobinfo/key_material.h"
 #include "hybrid_mng.h"
 #include "oem_pdev.h"
 #include "plugin_trace.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "exports/common_exports.h"
-#include "exports/key_material.h"
+#include "jobheader/jobinfo/key_material.h"
 #include "ddi_hooks.h"
 #include "hybrid_mng.h"
 #include "jobheader/testing/test_keys.h"

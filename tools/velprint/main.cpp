@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/credential_entry.h"
 #include "cli/files.h"
 #include "cli/system_errors.h"
 #include "cli/text_fields.h"
@@ -25,7 +26,6 @@
 #include "page_image.h"
 #include "pdf/pdf_document.h"
 #include "passcode_file.h"
-#include "credential_tool_entry.h"
 #include "secure_print_entry.h"
 #include "print_script.h"
 #include "printer_session.h"
@@ -130,7 +130,7 @@ int Print(const Invocation& in) {
   const std::vector<BYTE> devmode = velprint::BuildJobDevmode(session, changes);
   if (auto out = in.Value("--devmode-out")) WriteDevmode(*out, devmode);
   velprint::GiveSecurePrintEntry(session, passcode);
-  if (auto file = in.Value("--credentials")) velprint::GiveCredentialToolEntry(*file);
+  if (auto file = in.Value("--credentials")) velcli::GiveCredentialToolEntry(*file);
   // The dialogs and boxes the job opens, answered by the user's script, or
   // the fax library's recipient dialog answered as a user would: each
   // number typed and added, then OK.

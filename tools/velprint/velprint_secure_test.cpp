@@ -298,6 +298,20 @@ TEST_F(VelprintCredentialTool, TheToolsOwnerAndAccountReachTheHeader) {
   EXPECT_NE(lines.find("@PJL SET JOBATTR=\"@JOEP="), std::string::npos) << lines;
 }
 
+// The account pop-up switched on beside the tool asks nothing (only the
+// standard accounting has the pop-up), and the tool's user is the owner.
+TEST_F(VelprintCredentialTool, ThePopUpSettingDoesNotHideTheToolsUser) {
+  Install(true, {}, true, "*CapSupport_TQA: True");
+  RegisterTool();
+  ASSERT_EQ(RunTool(Machine() + Bin() + "velctl set Corvus --save device AccountMode=User AccountPopup_User=On")
+                .exit_code,
+            0);
+  const ToolRun run = PrintWithTool("ann\nsecret1\nacct9\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const std::string lines = Lines(Header(run));
+  EXPECT_NE(lines.find("@PJL SET JOBATTR=\"@JOAU=ann\"\n"), std::string::npos) << lines;
+}
+
 TEST_F(VelprintCredentialTool, TheToolsCancelStopsTheJob) {
   InstallWholeDriver();
   RegisterTool();

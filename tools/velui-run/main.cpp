@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cli/command_line.h"
+#include "cli/credential_entry.h"
 #include "cli/files.h"
 #include "cli/system_errors.h"
 #include "cli/tool_main.h"
@@ -84,6 +85,8 @@ std::string HelpJournal() {
 int Run(const Invocation& in, bool document) {
   const std::string& name = in.Arg(0);
   const std::vector<char> script = velcli::ReadWholeFile(in.Arg(1), kScriptLimit);
+  // What the credential tool answers, should a command of the sheet ask it.
+  if (auto file = in.Value("--credentials")) velcli::GiveCredentialToolEntry(*file);
   std::vector<velui_run::Step> steps = velui_run::ParseScript(std::string(script.begin(), script.end()));
   const std::filesystem::path out = in.Value("--out").value_or("velui-run-out");
   std::error_code error;
@@ -159,10 +162,10 @@ int Run(const Invocation& in, bool document) {
 int Document(const Invocation& in) { return Run(in, true); }
 int Device(const Invocation& in) { return Run(in, false); }
 
-const velcli::Option kRunOptions[] = {{"--out", "DIR"}, {"--no-permission"}};
+const velcli::Option kRunOptions[] = {{"--out", "DIR"}, {"--no-permission"}, {"--credentials", "FILE"}};
 
 const velcli::Command kCommands[] = {
-    {.name = "document", .synopsis = "PRINTER SCRIPT [--out DIR] [--no-permission]",
+    {.name = "document", .synopsis = "PRINTER SCRIPT [--out DIR] [--no-permission] [--credentials FILE]",
      .summary = "open the printer's document properties (its printing preferences, the user's defaults;\n"
                 "OK keeps them, and what the driver holds outside the DEVMODE stays in the user's\n"
                 "settings for later processes), work the script on them and write\n"
@@ -170,9 +173,11 @@ const velcli::Command kCommands[] = {
                 "the snapshots the script asks for (NAME.png, NAME.txt), journal.txt (message boxes\n"
                 "with their answers, beeps, help topics, menus), devmode.bin (the resulting DEVMODE) and\n"
                 "settings.txt (each feature's option in it); --no-permission opens it for a user who may\n"
-                "not change the settings",
+                "not change the settings; --credentials FILE (\"-\" standard input) holds what the\n"
+                "credential tool answers when a command asks it (user ID, password and account ID, one\n"
+                "a line, or \"cancel\")",
      .options = kRunOptions, .min_args = 2, .max_args = 2, .run = Document, .host_path_arg = 1},
-    {.name = "device", .synopsis = "PRINTER SCRIPT [--out DIR] [--no-permission]",
+    {.name = "device", .synopsis = "PRINTER SCRIPT [--out DIR] [--no-permission] [--credentials FILE]",
      .summary = "the same on the printer's device properties (no DEVMODE)",
      .options = kRunOptions, .min_args = 2, .max_args = 2, .run = Device, .host_path_arg = 1},
 };

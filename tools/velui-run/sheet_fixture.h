@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <string>
@@ -123,8 +124,29 @@ class SampleSheetFixture : public velctl_test::VelctlFixture {
     EXPECT_TRUE(velwin::testing::PngMatches(picture, reference, 200, 64, &why)) << name << ": " << why;
   }
 
+  // The printer installed again from a copy of the sample whose description
+  // `edit` changed (a model the sample itself is not).
+  void ReinstallSampleEdited(const std::function<void(std::string& description)>& edit) {
+    const std::filesystem::path copy = root() / ("model" + std::to_string(++models_));
+    std::filesystem::create_directories(copy);
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(VEL_SAMPLES) + "/corvus/"))
+      if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), copy / entry.path().filename());
+    std::string description;
+    {
+      std::ifstream in(copy / "corvus.dxd", std::ios::binary);
+      description.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    edit(description);
+    std::ofstream(copy / "corvus.dxd", std::ios::binary) << description;
+    sampleFolder_ = copy.string() + "/";
+    ASSERT_EQ(Admin("printer remove Corvus"), 0);
+    ASSERT_EQ(Admin("driver remove 'VEL Corvus C40'"), 0);
+    InstallSample(true);
+  }
+
  private:
   int scripts_ = 0;
+  int models_ = 0;
 };
 
 }  // namespace velui_run_test

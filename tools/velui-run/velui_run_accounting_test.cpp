@@ -85,6 +85,19 @@ TEST_F(VeluiRunAccounting, TheEntriesAreCheckedAndKept) {
   for (const char* secret : {"pw34", "abcd"}) EXPECT_FALSE(Has(features, secret)) << secret;
 }
 
+// Without a billing ID the minimum length of passcodes does not keep the
+// dialog open for the empty billing password, at its opening or after a
+// billing ID was typed and deleted again.
+TEST_F(VeluiRunAccounting, NoBillingIdNeedsNoBillingPassword) {
+  ASSERT_EQ(Tool("set Corvus --save device MinDigitPasscode=4 AccountMode=User").exit_code, 0);
+  const auto run = Device("click 23690\nanswer ok\nok\nclick 23690\ntype 23606 B7\nclick 23606\n"
+                          "key a ctrl\nkey delete\nanswer ok\nok\nsnap closed\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_FALSE(Has(Read("journal.txt"), "Passcode Too Short")) << Read("journal.txt");
+  EXPECT_FALSE(Has(Read("closed.txt"), "id=23601")) << "the dialog closed: " << Read("closed.txt");
+  EXPECT_TRUE(Has(run.out, "sheet closed with OK")) << run.out;
+}
+
 // Defaults puts the user key set back: the owner mode and the typed
 // entries, in the dialog at once and, after OK, in what the printer keeps;
 // a user without the right to change the printer gets the same.
@@ -102,6 +115,9 @@ TEST_F(VeluiRunAccounting, DefaultsPutTheUserKeySetBack) {
     ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
     EXPECT_TRUE(Has(SnapLine("defaults", 23602), "\"Use Login Name\"")) << SnapLine("defaults", 23602);
     EXPECT_TRUE(Has(SnapLine("defaults", 23605), "Edit id=23605 \"\"")) << SnapLine("defaults", 23605);
+    // The owner box is bound to the login name again: shown, not typed.
+    EXPECT_TRUE(ReadOnly(SnapLine("defaults", 23603))) << SnapLine("defaults", 23603);
+    EXPECT_FALSE(Has(SnapLine("defaults", 23603), "\"bob\"")) << SnapLine("defaults", 23603);
     const std::string features = Features();
     EXPECT_TRUE(Has(features, "\nJobOwnerName_User = \n")) << Setting(features, "JobOwnerName_User");
     EXPECT_TRUE(Has(features, "\nAccountID_User = \n")) << Setting(features, "AccountID_User");
@@ -132,6 +148,18 @@ TEST_F(VeluiRunAccounting, TheCacPasswordMustMatch) {
   EXPECT_TRUE(Has(SnapLine("wrong", 23621), " focused")) << SnapLine("wrong", 23621);
   ExpectPicture("D094_CACPassword");
   EXPECT_TRUE(Has(Features(), "\nCACMode = False\n")) << Features();
+}
+
+// Out of the CAC mode the model's rules dim the password box: OK closes the
+// dialog at once, the mode kept.
+TEST_F(VeluiRunAccounting, ADimmedCacPasswordClosesAtOnce) {
+  ASSERT_EQ(Tool("set Corvus --save device CACPassword=s3cret CACMode=False").exit_code, 0);
+  const auto run = Device("click 23691\nsnap dimmed\nok\nsnap closed\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_TRUE(Has(SnapLine("dimmed", 23621), " disabled")) << SnapLine("dimmed", 23621);
+  EXPECT_FALSE(Has(Read("journal.txt"), "message box")) << Read("journal.txt");
+  EXPECT_FALSE(Has(Read("closed.txt"), "id=23621")) << Read("closed.txt");
+  EXPECT_TRUE(Has(Features(), "\nCACMode = False\n")) << Setting(Features(), "CACMode");
 }
 
 }  // namespace

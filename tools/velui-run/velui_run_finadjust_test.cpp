@@ -126,6 +126,47 @@ TEST_F(VeluiRunFinishingAdjust, TypedLengthSwitchesToSpecifiedSize) {
   EXPECT_TRUE(Has(stored, "\nFinishingSizeWidth = 2098\n")) << stored << SnapLine("stepped", 25007);
 }
 
+// A finished length typed below its width is stored as the width, and the
+// width as the length, once the page is applied; equal ones stay.
+TEST_F(VeluiRunFinishingAdjust, AFinishedLengthBelowItsWidthIsStoredSwapped) {
+  ASSERT_EQ(Tool("set Corvus --save preferences PerfectBindingUnits=Millimeter").exit_code, 0);
+  const struct {
+    const char* length;
+    const char* width;
+    const char* storedLength;
+    const char* storedWidth;
+  } cases[] = {{"200.0", "300.0", "3000", "2000"}, {"250.0", "250.0", "2500", "2500"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.length) + " x " + c.width);
+    const auto run = Sheet(std::string("tab 7\nclick 25110\nclick 25011\nclick 25004\nkey a ctrl\ntype 25004 ") + c.length +
+                           "\nkey tab\nclick 25007\nkey a ctrl\ntype 25007 " + c.width + "\nkey tab\nsnap typed\nok\nok\n");
+    ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+    const std::string stored = Features();
+    EXPECT_TRUE(Has(stored, std::string("\nFinishingSizeLength = ") + c.storedLength + "\n")) << Read("typed.txt");
+    EXPECT_TRUE(Has(stored, std::string("\nFinishingSizeWidth = ") + c.storedWidth + "\n")) << stored;
+  }
+}
+
+// A model whose rules mark the A3 finished size forbidden once three
+// edges are cut: applying the page with both refuses with message 117 and
+// keeps the page open; another size then closes it.
+TEST_F(VeluiRunFinishingAdjust, AForbiddenSizeKeepsThePage) {
+  ReinstallSampleEdited([](std::string& description) {
+    description += "\n*ConstraintsArray: NoA3WithThreeEdgesCut\n{\n"
+                   "    *Constraint: LIST(CutMethod.CutMinThreeEdges, NORMAL, NONE)\n"
+                   "    *Constraint: LIST(FinishingSize.A3, MARKED, NONE)\n}\n";
+  });
+  const auto run = Sheet("tab 7\nclick 25110\nselect 25002 A3 (297 x 420 mm)\nselect 25013 Cut Three Edges\n"
+                         "answer ok\nok\nsnap refused\nselect 25002 A4 (210 x 297 mm)\nok\nsnap closed\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(Journal(), "message box \"Finishing Settings\"")) << Journal();
+  EXPECT_TRUE(Has(Read("refused.txt"), "id=25002")) << "the page stays: " << Read("refused.txt");
+  EXPECT_FALSE(Has(Read("closed.txt"), "id=25002")) << Read("closed.txt");
+  const std::string stored = Features();
+  EXPECT_TRUE(Has(stored, "\nFinishingSize = A4\n")) << stored;
+  EXPECT_TRUE(Has(stored, "\nCutMethod = CutMinThreeEdges\n")) << stored;
+}
+
 // Creep dialog (25111): creep 25090, paper type 25092, creep size 25094,
 // margin 25097, units 25101/25102. Creep off dims the units; "Thick" brings
 // the thick paper's creep size.

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "description/support/support.h"
 #include "jobheader/testing/pjl_checker.h"
 #include "sheet_fixture.h"
+#include "velwin/com.h"
 #include "velwin/paths.h"
 #include "velwin/spooler.h"
 #include "velwin/utf.h"
@@ -111,6 +113,112 @@ TEST_F(VeluiRunForm, ARegisteredFormNamesTheOverlayOnOk) {
     EXPECT_TRUE(header.ok) << header.error << "\n" << job.substr(0, body);
   }
   EXPECT_TRUE(Has(jobs[0], "@PJL COMMENT DNAME=letter.head\n")) << jobs[0];
+}
+
+// Registering a form asks for the user details as a print job does: with
+// the account pop-up on, the user-details dialog opens before the form job
+// starts; what was typed reaches the form job's header (the password only
+// encrypted), and Cancel there sends no job.
+class VeluiRunFormAccounting : public VeluiRunForm {
+ protected:
+  void SetUp() override {
+    VeluiRunForm::SetUp();
+    // A model whose header takes the job owner of the account block.
+    ReinstallSampleEdited([](std::string& description) {
+      const std::string off = "*CapSupport_TQA: False\n";
+      const size_t at = description.find(off);
+      ASSERT_NE(at, std::string::npos);
+      description.replace(at, off.size(), "*CapSupport_TQA: True\n");
+    });
+    ASSERT_EQ(Tool("set Corvus --save device AccountingSystem=Standard AccountMode=User AccountPopup_User=On")
+                  .exit_code,
+              0);
+    MakeForm("memo.frm");
+    // The device's key, under which the header's passwords go out.
+    std::ifstream keyFile(std::string(VEL_SAMPLES) + "/corvus/device_public_key.hex");
+    std::string key;
+    keyFile >> key;
+    ASSERT_EQ(Admin("setting set crypt.device.public_key " + key), 0);
+  }
+};
+
+// User-details dialog: the owner 2261 and its password 2262.
+TEST_F(VeluiRunFormAccounting, TheUserDetailsDialogOpensBeforeTheFormJob) {
+  const auto run = Sheet("tab 4\nfile C:\\Forms\\memo.frm\nanswer cancel\nclick 24808\nsnap details\n"
+                         "type 2261 ann\ntype 2262 pw77\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(Read("details.txt"), "Edit id=2261 ")) << "the dialog opened: " << Read("details.txt");
+  EXPECT_TRUE(Has(Journal(), "memo.frm completed.")) << Journal();
+  const std::vector<std::string> jobs = Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  const size_t body = jobs[0].find("FORM BODY");
+  ASSERT_NE(body, std::string::npos) << jobs[0];
+  const auto header = Qvpf::testing::CheckPjlHeader(jobs[0].substr(0, body), 3, 3);
+  EXPECT_TRUE(header.ok) << header.error << "\n" << jobs[0].substr(0, body);
+  EXPECT_TRUE(Has(jobs[0].substr(0, body), "@PJL SET JOBATTR=\"@JOAU=ann\"\n")) << jobs[0].substr(0, body);
+  EXPECT_TRUE(Has(jobs[0].substr(0, body), "@PJL SET JOBATTR=\"@JOEP=")) << "sealed: " << jobs[0].substr(0, body);
+  for (const std::string& text : {jobs[0], Journal(), run.out}) EXPECT_FALSE(Has(text, "pw77"));
+}
+
+TEST_F(VeluiRunFormAccounting, CancelInTheUserDetailsSendsNoForm) {
+  const auto run = Sheet("tab 4\nfile C:\\Forms\\memo.frm\nclick 24808\ntype 2261 ann\nanswer ok\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_FALSE(Has(Journal(), "memo.frm completed.")) << Journal();
+  EXPECT_TRUE(Jobs().empty());
+}
+
+// With the credential tool as the accounting system, registering a form
+// asks the tool (our stand-in, answering from --credentials): its user is
+// the form job's owner, its password goes out only encrypted; its cancel
+// sends nothing; without the tool's server the form goes unasked.
+class VeluiRunFormTool : public VeluiRunFormAccounting {
+ protected:
+  void SetUp() override {
+    VeluiRunFormAccounting::SetUp();
+    // The pop-up stays on from the fixture: a form the tool answered for
+    // takes the tool's user all the same.
+    ASSERT_EQ(Tool("set Corvus --save device AccountingSystem=UseTool").exit_code, 0);
+  }
+  velwin::testing::ToolRun Register(const std::string& credentials) {
+    std::ofstream(root() / "credentials", std::ios::binary) << credentials;
+    std::ofstream(root() / "register.txt") << "tab 4\nfile C:\\Forms\\memo.frm\nanswer cancel\nclick 24808\nok\n";
+    return velwin::testing::RunTool(Machine() + Bin() + "velui-run document Corvus " +
+                                    (root() / "register.txt").string() + " --out " + (root() / "out").string() +
+                                    " --credentials " + (root() / "credentials").string());
+  }
+  // The header of the one form job sent.
+  std::string FormHeader() {
+    const std::vector<std::string> jobs = Jobs();
+    if (jobs.size() != 1) return "(" + std::to_string(jobs.size()) + " jobs)";
+    return jobs[0].substr(0, jobs[0].find("FORM BODY"));
+  }
+};
+
+TEST_F(VeluiRunFormTool, TheToolsUserOwnsTheForm) {
+  ASSERT_EQ(velwin::com::RegisterInprocServer(Qvps::CLSID_CredentialTool, u"velcredtool.dll"), S_OK);
+  const auto run = Register("ann\nsecret1\nacct9\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  const std::string header = FormHeader();
+  EXPECT_TRUE(Has(header, "@PJL SET JOBATTR=\"@JOAU=ann\"\n")) << header;
+  EXPECT_TRUE(Has(header, "@PJL SET JOBATTR=\"@JOEP=")) << header;
+  EXPECT_TRUE(Qvpf::testing::CheckPjlHeader(header, 3, 3).ok) << header;
+  for (const std::string& text : {Jobs()[0], Journal(), run.out}) EXPECT_FALSE(Has(text, "secret1"));
+}
+
+TEST_F(VeluiRunFormTool, TheToolsCancelSendsNoForm) {
+  ASSERT_EQ(velwin::com::RegisterInprocServer(Qvps::CLSID_CredentialTool, u"velcredtool.dll"), S_OK);
+  const auto run = Register("cancel\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Jobs().empty());
+  EXPECT_FALSE(Has(Journal(), "memo.frm completed.")) << Journal();
+}
+
+TEST_F(VeluiRunFormTool, WithoutTheToolsServerTheFormGoesUnasked) {
+  const auto run = Register("ann\nsecret1\nacct9\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  const std::string header = FormHeader();
+  EXPECT_TRUE(Has(header, "@PJL JOB")) << header;
+  EXPECT_FALSE(Has(header, "@JOAU=ann")) << header;
 }
 
 // Browse beside the overlay name: the folder and the name before the last

@@ -124,4 +124,73 @@ TEST_F(VeluiRunHeldJobs, TheTrayAndEdgeEraseButtonsOpenTheirDialogs) {
   EXPECT_TRUE(Has(Features(), "\nInputBin = Tray2\n")) << Setting(Features(), "InputBin");
 }
 
+// While the advanced tray selection is open the model's rules read its
+// open flag: its paper source shows the automatic choice dimmed, and
+// picking it there keeps the tray; once the dialog is closed the basic tab
+// takes the automatic choice again.
+TEST_F(VeluiRunHeldJobs, TheTrayDialogTakesNoAutomaticChoice) {
+  const auto run = Sheet("click 64989\nsnap D066_AdvancedTraySelection\nselect 64987 Tray 3\n"
+                         "select 64987 Auto Select Plain Auto\nsnap picked\nok\nsnap closed\n"
+                         "select 1104 Auto Select\nsnap basic\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  // The picture shows the dimmed choice.
+  ExpectPicture("D066_AdvancedTraySelection");
+  EXPECT_TRUE(Has(SnapLine("picked", 64987), "\"Tray 3\"")) << SnapLine("picked", 64987);
+  EXPECT_TRUE(Has(SnapLine("closed", 1104), "\"Tray 3\"")) << SnapLine("closed", 1104);
+  EXPECT_TRUE(Has(SnapLine("basic", 1104), "\"Auto Select\"")) << SnapLine("basic", 1104);
+  EXPECT_TRUE(Has(Features(), "\nInputBin = Auto\n")) << Setting(Features(), "InputBin");
+}
+
+// A document name the description refuses ("/" is no character of it) is
+// refused in each dialog that asks for one, by the message of the device:
+// on a multifunction device ("MF") in double-byte characters, or in
+// characters where it takes UTF-8 job text; elsewhere in single-byte
+// characters.
+TEST_F(VeluiRunHeldJobs, ARefusedDocumentNameIsNamedAsTheDeviceCounts) {
+  const struct {
+    const char* opening;  // the script that brings the dialog in front
+    int box;              // its document-name box
+  } dialogs[] = {{"select 1140 Sample Print\nanswer ok\nok\n", 64985},
+                 {"select 1140 Private Mailbox\nanswer ok\nok\n", 64985},
+                 {"select 1140 Public Mailbox\nanswer ok\nok\n", 64985},
+                 {"select 1140 Save to Mailbox\nanswer ok\nok\n", 23641}};
+  const struct {
+    const char* description;  // added to the sample's description
+    const char* text;         // the message's text after the name
+  } devices[] = {{"", "takes 0 to 80 single-byte characters that"},
+                 {"*Feature: pfsst_DeviceType\n{\n    *DefaultOption: MF\n    *Option: MF\n}\n",
+                  "(40 double-byte characters) that"},
+                 {"*Feature: pfsst_PJLUTF8\n{\n    *DefaultOption: On\n}\n"
+                  "*Feature: pfsst_DeviceType\n{\n    *DefaultOption: MF\n    *Option: MF\n}\n",
+                  "takes 0 to 80 characters that"}};
+  for (const auto& device : devices) {
+    SCOPED_TRACE(device.description);
+    ReinstallSampleEdited([&](std::string& description) { description += std::string("\n") + device.description; });
+    // A sample print is of two copies at least.
+    ASSERT_EQ(Tool("set Corvus --save preferences Copies=2").exit_code, 0);
+    for (const auto& dialog : dialogs) {
+      SCOPED_TRACE(dialog.opening);
+      const std::string box = std::to_string(dialog.box);
+      const auto run = Sheet(std::string(dialog.opening) + "answer ok\ntype " + box + " a/b\nkey tab\nsnap refused\n"
+                             "cancel\ncancel\n");
+      ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+      EXPECT_TRUE(Has(Journal(), device.text)) << Journal();
+      EXPECT_TRUE(Has(SnapLine("refused", dialog.box), "Edit id=" + box + " \"\"")) << SnapLine("refused", dialog.box);
+    }
+  }
+}
+
+// A passcode of anything but digits is refused at OK: the dialog stays on
+// it with the text taken back.
+TEST_F(VeluiRunHeldJobs, APasscodeOfLettersIsRefused) {
+  // The sheet's check opens the dialog on the missing passcode.
+  ASSERT_EQ(Tool("set Corvus --save device MinDigitPasscode=4").exit_code, 0);
+  ASSERT_EQ(Tool("set Corvus --save preferences JobType=PrivateMailBox SecurePrintUserID=bob").exit_code, 0);
+  const auto run = Sheet("answer ok\ntype 64983 12ab\nanswer ok\nok\nsnap refused\ncancel\ncancel\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(Journal(), "message box \"Passcode Too Short\"")) << Journal();
+  EXPECT_TRUE(Has(SnapLine("refused", 64983), "Edit id=64983 \"\"")) << "the dialog stays: " << Read("refused.txt");
+  EXPECT_TRUE(Has(SnapLine("refused", 64983), " focused")) << SnapLine("refused", 64983);
+}
+
 }  // namespace

@@ -164,6 +164,11 @@ LRESULT CEditBox_BillingID::CommitText(CMsgInfo* record) {
 
 bool CEditBox_BillingIDPassword::Validate() {
   if (!info_ || info_->GetDisplayState() != kDisplayNormal) return true;
+  // Without a billing ID its password is not asked for, so its length does
+  // not matter.
+  for (const char* idItem : {"EDT_D001_BillingID", "EDT_D030_BillingID_Popup"})
+    if (HWND id = LayoutItemWindow(data_, dialog_, idItem, "Resource"); id && GetWindowTextLengthW(id) == 0)
+      return true;
   std::u16string stored;
   if (FAILED(data_->GetOptionW(GetFeatureName(), &stored))) stored.clear();
   const int minimum = GetMinDigitPasscode(data_);

@@ -53,7 +53,7 @@ int ShowUserDetailsDialog(PrintTimeData& data, HANDLE printer, HWND owner) {
   CPrintingUIInfo context(printer);
   CDspCreator creator;
   std::unique_ptr<CDspBase> host;
-  if (data.HasLayouts())
+  if (data.HasLayouts() && data.UseConstraints())
     host = creator.CreateDialog(&context, &data.Data(), context.Permission(), "DLG_D030_EnterUserDetails");
   auto* dialog = dynamic_cast<CDspDlg*>(host.get());
   int answer = kNoDialog;

@@ -3,7 +3,6 @@
 #include <iterator>
 #include <string>
 
-#include "constraint/handler/cst_handler.h"
 #include "constraint/message/numbered.h"
 #include "doc_event.h"
 #include "doc_event_accounting.h"
@@ -130,16 +129,10 @@ int CDocEvent::StartDocPrompts() {
   if (manager_->GetOption("AccountingSystem", &accounting) != S_OK) return answer;
   const HWND owner = GetActiveWindow();
   if (accounting == "Standard" && NeedsUserDetailsDialog()) {
-    Qvpf::CDeviceDescription_PlugIn* description = manager_->GetDescription();
-    std::unique_ptr<Qvpf::CCstHandler> handler =
-        description ? Qvpf::CCstHandler::Create(description, manager_.get()) : nullptr;
-    if (handler) {
-      data.Data().SetCstHandler(handler.get());
-      if (Qvpf::ShowUserDetailsDialog(data, printer_, owner) == kNoDialog) {
-        SetLastError(ERROR_PRINT_CANCELLED);
-        answer = DOCUMENTEVENT_FAILURE;
-      }
-      data.Data().SetCstHandler(nullptr);
+    // A manager without a description has no dialog to ask with.
+    if (data.UseConstraints() && Qvpf::ShowUserDetailsDialog(data, printer_, owner) == kNoDialog) {
+      SetLastError(ERROR_PRINT_CANCELLED);
+      answer = DOCUMENTEVENT_FAILURE;
     }
   } else if (accounting == "UseTool" && Qvpf::IsHelperComServerInstalled()) {
     bool cancelled = false;

@@ -11,6 +11,7 @@
 #include "jobheader/maker/pjl_maker.h"
 #include "job_client_id.h"
 #include "jobheader/jobinfo/job_owner_helper.h"
+#include "jobheader/jobinfo/key_material.h"
 #include "module_state.h"
 #include "tavlib_job_record.h"
 #include "model/computed/computed_features.h"
@@ -132,6 +133,9 @@ int RegisterFormFile(CDeviceModelMgr& manager, CQvFormFile& form, JobInfoRecord&
   if (tool.fromTool) MarkAccountFromTool(record);
   FillFormJobInfo(manager, record, formName);
   if (tool.fromTool) StoreToolCredentials(record, tool.credentials);
+  // The header's passwords go out only under this job's own key; without
+  // the device's key the items that need one fail the header.
+  StoreJobKeyMaterial(record);
   DOC_INFO_1W doc{formName.data(), nullptr, nullptr};
   if (StartDocPrinterW(job.printer, 1, reinterpret_cast<LPBYTE>(&doc)) == 0) return -1;
   job.jobOpen = true;

@@ -3,7 +3,7 @@
 #include "description/dxd/lookup/device_description.h"
 #include "velwin/window.h"
 
-PrintTimeData::PrintTimeData(Qvpf::CDeviceModelMgr& manager) : data_(&manager) {
+PrintTimeData::PrintTimeData(Qvpf::CDeviceModelMgr& manager) : manager_(manager), data_(&manager) {
   Qvpf::CDeviceDescription_PlugIn* description = manager.GetDescription();
   if (!description) return;
   const std::u16string folder = description->GetFolder();
@@ -12,6 +12,19 @@ PrintTimeData::PrintTimeData(Qvpf::CDeviceModelMgr& manager) : data_(&manager) {
   layout_->Init(description, &manager);
   data_.SetResourceHandler(resources_.get());
   data_.SetLayoutHandler(layout_.get());
+}
+
+PrintTimeData::~PrintTimeData() { data_.SetCstHandler(nullptr); }
+
+bool PrintTimeData::UseConstraints() {
+  if (!constraints_) {
+    Qvpf::CDeviceDescription_PlugIn* description = manager_.GetDescription();
+    if (!description) return false;
+    constraints_ = Qvpf::CCstHandler::Create(description, &manager_);
+    if (!constraints_) return false;
+  }
+  data_.SetCstHandler(constraints_.get());
+  return true;
 }
 
 HWND PrintTimeData::Owner() { return GetActiveWindow(); }

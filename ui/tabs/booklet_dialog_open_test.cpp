@@ -103,7 +103,7 @@ TEST_F(BookletDialogOpenTest, OpenFlagIsTrueUntilTheDialogGoes) {
 }
 
 // The edge-erase page's setting is "True" while it is the active page of
-// its sheet and "False" once OK has left it.
+// its sheet and "False" once OK or Cancel has left it.
 TEST_F(BookletDialogOpenTest, EdgeEraseFlagIsTrueWhileItsPageIsActive) {
   for (bool ok : {true, false}) {
     SCOPED_TRACE(ok ? "OK" : "Cancel");
@@ -123,11 +123,9 @@ TEST_F(BookletDialogOpenTest, EdgeEraseFlagIsTrueWhileItsPageIsActive) {
     });
     EXPECT_EQ(sheet->Open(), ok ? IDOK : IDCANCEL);
     EXPECT_EQ(inside, "True");
-    // Cancel sends the page no kill-active: the button's command restores
-    // the settings it backed up instead.
-    if (ok) {
-      EXPECT_EQ(Current("IsOpenEdgeErasePropPage"), "False");
-    }
+    // Cancel sends the page no kill-active, only the reset; no command
+    // here restores the settings the button backs up.
+    EXPECT_EQ(Current("IsOpenEdgeErasePropPage"), "False");
   }
 }
 

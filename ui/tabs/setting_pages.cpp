@@ -33,6 +33,11 @@ LRESULT CPropPageEdgeErase::OnKillActive(CMsgInfo* record) {
   return answer;
 }
 
+LRESULT CPropPageEdgeErase::OnReset(CMsgInfo* record) {
+  data_->SetOption("IsOpenEdgeErasePropPage", "False");
+  return CDspPropPage::OnReset(record);
+}
+
 LRESULT CDlgBodyFinishingSettings::OnInitDialog(CMsgInfo* record) {
   data_->SetOption("CenterPaperSize", "BodyPaperSize");
   bool usable = !AnySizeForbidden(data_);
@@ -52,13 +57,19 @@ LRESULT CDlgBodyFinishingSettings::OnApply(CMsgInfo* record) {
     SetWindowLongPtrW(record->window, DWLP_MSGRESULT, PSNRET_INVALID_NOCHANGEPAGE);
     return 1;
   }
+  // The page's check commits what its boxes show, so the finished length
+  // and width are put in order only after it has passed.
+  const LRESULT answer = CDspPropPage::OnApply(record);
+  if (answer != 0) return answer;
   int length = 0, width = 0;
   if (SUCCEEDED(data_->GetOptionInt("FinishingSizeLength", &length)) &&
       SUCCEEDED(data_->GetOptionInt("FinishingSizeWidth", &width)) && length < width) {
     data_->SetOptionInt("FinishingSizeLength", width);
     data_->SetOptionInt("FinishingSizeWidth", length);
+    // An applied page that stays open shows the stored order.
+    record->PostRefreshRequest();
   }
-  return CDspPropPage::OnApply(record);
+  return answer;
 }
 
 }  // namespace Qvpf

@@ -14,12 +14,15 @@ class CDlgAdvancedTraySelection : public CDspDlg_OpenFlag {
       : CDspDlg_OpenFlag(context, data, std::move(layoutName), permission, "IsOpenAdvancedTraySelection") {}
 };
 
-// "IsOpenEdgeErasePropPage" is "True" while the page is the active one.
+// "IsOpenEdgeErasePropPage" is "True" while the page is the active one;
+// a cancelled sheet, which leaves its page without a kill-active, sets it
+// back too.
 class CPropPageEdgeErase : public CDspPropPage {
  public:
   using CDspPropPage::CDspPropPage;
   LRESULT OnSetActive(CMsgInfo* record) override;
   LRESULT OnKillActive(CMsgInfo* record) override;
+  LRESULT OnReset(CMsgInfo* record) override;
 };
 
 // The body, cover and finished sizes: reset to their defaults when they

@@ -62,7 +62,13 @@ bool CPjlItem::IsChargeAccountSelected() const {
   return OptionEquals("AccountIDSelection", "BillingID") || OptionEquals("AccountIDSelection", "UseAll");
 }
 
-bool CPjlItem::IsAccountPromptUsed() const { return (AccountFlags() & kAccountFlagPopup) != 0; }
+// The pop-up's entries count only where the pop-up was asked: a job whose
+// account came from the credential tool had none, whatever the pop-up
+// setting says.
+bool CPjlItem::IsAccountPromptUsed() const {
+  const auto flags = static_cast<DWORD>(AccountFlags());
+  return (flags & kAccountFlagPopup) != 0 && (flags & kAccountFlagFromTool) == 0;
+}
 
 LONG CPjlItem::AccountFlags() const {
   std::array<BYTE, kAccountBlockSize> block{};

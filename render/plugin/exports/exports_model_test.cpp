@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "exports/common_exports.h"
-#include "exports/key_material.h"
+#include "jobheader/jobinfo/key_material.h"
 #include "jobheader/testing/pjl_checker.h"
 #include "jobheader/testing/test_keys.h"
 #include "velwin/sysroot.h"

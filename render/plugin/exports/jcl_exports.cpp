@@ -10,7 +10,7 @@
 #include "jobheader/jobinfo/job_owner_helper.h"
 #include "jobheader/maker/pjl_maker.h"
 #include "jobticket/jtkf_maker.h"
-#include "key_material.h"
+#include "jobheader/jobinfo/key_material.h"
 #include "plugin_module.h"
 #include "velwin/export.h"
 #include "velwin/last_error.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "description/crypt/string_crypt.h"
-#include "exports/key_material.h"
+#include "jobheader/jobinfo/key_material.h"
 #include "jobheader/testing/test_keys.h"
 #include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"

@@ -1,13 +1,13 @@
-#include "credential_tool_entry.h"
+#include "credential_entry.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "cli/command_line.h"
-#include "cli/files.h"
+#include "command_line.h"
+#include "files.h"
 #include "velwin/prompt_answers.h"
 
-namespace velprint {
+namespace velcli {
 namespace {
 
 void Wipe(std::string& text) { std::fill(text.begin(), text.end(), '\0'); }
@@ -28,14 +28,14 @@ std::vector<std::string> ReadCredentialLines(std::string_view text) {
   const size_t count = lines.size();
   if (count > 3 || count == 0) {
     for (std::string& line : lines) Wipe(line);
-    throw velcli::UsageError("the credentials file holds a user ID, a password and an account ID, one a line, "
+    throw UsageError("the credentials file holds a user ID, a password and an account ID, one a line, "
                              "or the one line \"cancel\"");
   }
   return lines;
 }
 
 void GiveCredentialToolEntry(const std::string& file) {
-  std::vector<char> bytes = velcli::ReadWholeFile(file == "-" ? "/dev/stdin" : file, 4096);
+  std::vector<char> bytes = ReadWholeFile(file == "-" ? "/dev/stdin" : file, 4096);
   std::string text(bytes.begin(), bytes.end());
   std::fill(bytes.begin(), bytes.end(), '\0');
   std::vector<std::string> lines;
@@ -50,4 +50,4 @@ void GiveCredentialToolEntry(const std::string& file) {
   for (std::string& line : lines) Wipe(line);
 }
 
-}  // namespace velprint
+}  // namespace velcli
