@@ -10,6 +10,7 @@
 #include "favorite_save_dialog.h"
 #include "favorite_tab_buttons.h"
 #include "favorite_tree_view.h"
+#include "favps_registration.h"
 #include "select_favorite_combo.h"
 
 namespace Qvpf {
@@ -25,6 +26,8 @@ void RegisterFavoriteControls() {
     CCtrCreator::RegisterControl("EDT_D058_FavoriteCommentSave", &CCtrCreator::MakeControl<CEditBox_CommentSave>);
     CCtrCreator::RegisterControl("BTN_T003_SaveSetting", &CCtrCreator::MakeControl<CButton_OpenSaveSetting>);
     CCtrCreator::RegisterControl("BTN_T003_EditSetting", &CCtrCreator::MakeControl<CButton_OpenEditSetting>);
+    CCtrCreator::RegisterControl("BTN_T003_LoadSetting", &CCtrCreator::MakeControl<CButton_OpenLoadSetting>);
+    RegisterFavoritePsClasses();
     // The edit dialog and its controls.
     CDspCreator::RegisterDialog("CDlgEditSetting", &CDspCreator::MakeTab<CDlgEditSetting>);
     CCtrCreator::RegisterControl("LST_D048_FavoriteList", &CCtrCreator::MakeControl<CListBox_FavoriteList>);

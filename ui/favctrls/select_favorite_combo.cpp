@@ -59,7 +59,7 @@ bool CDspInfo_SelectFavoriteName::UpdateCurrentIndex() {
 
 CComboBox_SelectFavoriteName::CComboBox_SelectFavoriteName(CSystemUIInfo* context, IDataMgr* data, HWND dialog,
                                                            std::string name, const std::string&)
-    : CComboBox(context, data, dialog, std::move(name)), command_(data) {}
+    : CComboBox(context, data, dialog, std::move(name)) {}
 
 bool CComboBox_SelectFavoriteName::Initialize(CToolTip* tooltip) {
   const bool made = info_ != nullptr;
@@ -67,15 +67,17 @@ bool CComboBox_SelectFavoriteName::Initialize(CToolTip* tooltip) {
     SetDisplayState(kDisplayHidden, nullptr);
     return false;
   }
-  if (!made) info_ = std::make_unique<CDspInfo_SelectFavoriteName>(data_, &command_);
+  if (made) return true;
+  command_ = std::make_unique<CUICmd_Favorite>(data_);
+  info_ = std::make_unique<CDspInfo_SelectFavoriteName>(data_, command_.get());
   return true;
 }
 
 LRESULT CComboBox_SelectFavoriteName::Refresh(CMsgInfo*) {
-  if (!info_) return 0;
+  if (!info_ || !command_) return 0;
   const unsigned flags = GetChangeFlags();
   const bool indexChanged = info_->UpdateCurrentIndex();
-  UpdateFavoriteChanged(data_, &command_);
+  UpdateFavoriteChanged(data_, command_.get());
   if (window_) RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOFRAME);
   ApplyChangeFlags(flags, indexChanged);
   return 0;
@@ -88,9 +90,9 @@ LRESULT CComboBox_SelectFavoriteName::OnActivate(CMsgInfo* record) {
 
 LRESULT CComboBox_SelectFavoriteName::CommitSelection(CMsgInfo* record) {
   const LRESULT sel = SendDlgItemMessageW(dialog_, itemId_, CB_GETCURSEL, 0, 0);
-  if (sel >= 0 && info_ && unsigned(sel) < info_->GetOptionCount()) {
+  if (sel >= 0 && info_ && command_ && unsigned(sel) < info_->GetOptionCount()) {
     const std::u16string name = info_->GetOptionDisplayName(info_->ListIndexToOptionIndex(unsigned(sel)));
-    if (ApplyFavorite(data_, &command_, name, GetFeatureName(), dialog_).applied)
+    if (ApplyFavorite(data_, command_.get(), name, GetFeatureName(), dialog_).applied)
       data_->SetOptionW(kComboSelectedName, name);
   }
   if (record) record->PostRefreshRequest();
@@ -126,7 +128,7 @@ void CComboBox_SelectFavoriteName::GetCurrentOptionText(std::u16string* out) {
 void CComboBox_SelectFavoriteName::UpdateToolTip() {
   if (!tooltip_) return;
   std::u16string name, comment;
-  if (data_->GetOptionW(kComboSelectedName, &name) == S_OK) command_.GetComment(name, &comment);
+  if (command_ && data_->GetOptionW(kComboSelectedName, &name) == S_OK) command_->GetComment(name, &comment);
   tooltip_->UpdateToolText(window_, comment.c_str());
 }
 

@@ -46,10 +46,11 @@ class CComboBox_SelectFavoriteName : public CComboBox {
   // The name as the field shows it: with the changed mark while the
   // settings differ from the favourite, cut to the name's length limit.
   std::u16string FieldText(const std::u16string& name);
-  CUICmd_Favorite& Command() { return command_; }
 
  private:
-  CUICmd_Favorite command_;
+  // Made once the feature is known to be shown: a hidden combo leaves the
+  // store as it is.
+  std::unique_ptr<CUICmd_Favorite> command_;
 };
 
 // Cuts a text to at most `limit` UTF-16 units without splitting a surrogate
