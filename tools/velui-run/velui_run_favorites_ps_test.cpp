@@ -18,16 +18,7 @@ class VeluiRunFavoritesPs : public velui_run_test::SampleSheetFixture {
  protected:
   void SetUp() override {
     velctl_test::VelctlFixture::SetUp();
-    std::string files;
-    for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc",
-                             "corvus_finishing.inc", "corvus.cfg", "corvus.ppd", "corvus.ini"})
-      files += " --file " + sampleFolder_ + name;
-    for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so", "libvelui.so"})
-      files += " --file " + Bin() + name;
-    ASSERT_EQ(Admin("driver add 'VEL Corvus PS' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
-                    "libvelspool.so --data " + sampleFolder_ + "corvus.dxd" + files),
-              0);
-    ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus PS' --port FILE:"), 0);
+    InstallSample(true, {}, "corvus.ppd");
     ASSERT_EQ(Tool("set Corvus --save preferences PDLKind=PS").exit_code, 0);
   }
   std::string Journal() { return Read("journal.txt"); }
