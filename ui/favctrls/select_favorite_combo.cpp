@@ -5,13 +5,19 @@
 #include "description/text/string_convert.h"
 #include "favorite_apply.h"
 #include "model/datamgr/data_mgr.h"
+#include "velwin/icon.h"
 #include "velwin/paint.h"
+#include "velwin/resource.h"
+#include "velwin/sysparams.h"
 #include "velwin/window_pos.h"
 
 namespace Qvpf {
 namespace {
 
 const char kComboSelectedName[] = "FavoriteCurrentSelName";
+// The built-in favourites, and the icon whose library holds the marks.
+const char kFavoriteListFeature[] = "FavoriteDefaultList";
+constexpr WORD kFavoriteIconModuleMark = 20503;
 // Appended to the favourite's name while the settings differ from it.
 constexpr UINT kChangedMark = 20627;
 
@@ -108,6 +114,41 @@ std::u16string CComboBox_SelectFavoriteName::FieldText(const std::u16string& nam
   std::vector<std::string> limit;
   if (data_->GetFeatureAttribute(kComboSelectedName, "*MaxLength:", &limit) != S_OK || limit.empty()) return name + mark;
   return CutToUnits(name + mark, size_t(std::strtoul(limit.front().c_str(), nullptr, 10)));
+}
+
+int FavoriteIconId(IDataMgr* data, CUICmd_Favorite& command, const std::u16string& name, int userIcon) {
+  if (!command.ContainsName(name)) return userIcon;
+  std::string option;
+  std::vector<std::string> values;
+  if (!command.GetDefaultOptionKeyword(name, &option) ||
+      FAILED(data->GetOptionAttribute(kFavoriteListFeature, option, "*Bitmap:", &values)) || values.empty())
+    return 0;
+  return std::atoi(values.back().c_str());
+}
+
+void DrawFavoriteIcon(IDataMgr* data, HDC dc, int id, int x, int y) {
+  if (id <= 0) return;
+  std::u16string layouts;
+  data->GetDefaultResourceDlls("Layout", &layouts);
+  HMODULE module = data->FindModule(layouts, kFavoriteIconModuleMark, RT_GROUP_ICON, 0);
+  HICON icon = module ? LoadIconW(module, MAKEINTRESOURCEW(id)) : nullptr;
+  if (!icon) return;
+  DrawIconEx(dc, x, y, icon, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0, nullptr, DI_NORMAL);
+  DestroyIcon(icon);
+}
+
+void CComboBox_SelectFavoriteName::DrawItemIcons(DRAWITEMSTRUCT* item) {
+  if (!info_ || !command_) return;
+  const unsigned option = info_->ListIndexToOptionIndex(item->itemID);
+  if (option >= info_->GetOptionCount()) return;
+  // A user's favourite takes the list's own mark.
+  std::vector<std::string> values;
+  const int userIcon = SUCCEEDED(data_->GetFeatureAttribute(kFavoriteListFeature, "*Bitmap:", &values)) &&
+                               !values.empty()
+                           ? std::atoi(values.back().c_str())
+                           : 0;
+  const int id = FavoriteIconId(data_, *command_, info_->GetOptionDisplayName(option), userIcon);
+  DrawFavoriteIcon(data_, item->hDC, id, item->rcItem.left + 1, item->rcItem.top);
 }
 
 void CComboBox_SelectFavoriteName::DrawItemText(DRAWITEMSTRUCT* item) {

@@ -39,6 +39,8 @@ class CComboBox_SelectFavoriteName : public CComboBox {
   LRESULT Refresh(CMsgInfo* record) override;
   LRESULT OnActivate(CMsgInfo* record) override;
   LRESULT CommitSelection(CMsgInfo* record) override;
+  // The favourite's mark in front of its name.
+  void DrawItemIcons(DRAWITEMSTRUCT* item) override;
   void DrawItemText(DRAWITEMSTRUCT* item) override;
   void UpdateToolTip() override;
   void GetCurrentOptionText(std::u16string* out) override;
@@ -52,6 +54,13 @@ class CComboBox_SelectFavoriteName : public CComboBox {
   // store as it is.
   std::unique_ptr<CUICmd_Favorite> command_;
 };
+
+// The mark of a favourite: a built-in one's from its option's "*Bitmap:",
+// a user's `userIcon`; 0 when there is none.
+int FavoriteIconId(IDataMgr* data, CUICmd_Favorite& command, const std::u16string& name, int userIcon);
+// Draws the mark `id` at the small icon size, from the layout library that
+// holds the favourites' marks; nothing when it cannot be loaded.
+void DrawFavoriteIcon(IDataMgr* data, HDC dc, int id, int x, int y);
 
 // Cuts a text to at most `limit` UTF-16 units without splitting a surrogate
 // pair or parting a character from the variation selector after it.
