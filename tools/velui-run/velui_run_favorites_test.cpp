@@ -175,4 +175,24 @@ TEST_F(VeluiRunFavorites, TheSaveDialogStoresTheCurrentSettings) {
   EXPECT_FALSE(Has(Tool("favorite Corvus list").out, "Ninth"));
 }
 
+// The fax model's basic tab has the favourite combo of its own rows: the
+// field tall enough for the favourites' marks at the system icon size. A
+// pick applies the favourite there as on the first model.
+TEST_F(VeluiRunFavorites, TheFaxModelsComboShowsTheMarksLarge) {
+  InstallMarlo();
+  ASSERT_EQ(Tool("favorite Marlo save Mine --comment 'for reports' Duplex=DuplexLongEdge").exit_code, 0);
+  ASSERT_EQ(Tool("set Marlo --save preferences Duplex=None").exit_code, 0);
+  const auto script = root() / "marlo.txt";
+  std::ofstream(script) << "select 65521 Mine\nsnap favorite_marlo\nok\n";
+  const auto run = velwin::testing::RunTool(Machine() + Bin() + "velui-run document Marlo " + script.string() +
+                                            " --out " + (root() / "out").string());
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  const std::string line = SnapLine("favorite_marlo", 65521);
+  EXPECT_TRUE(Has(line, "\"Mine\"")) << Read("favorite_marlo.txt");
+  // 31 pixels of field at 96 dots an inch, and the frame.
+  EXPECT_TRUE(Has(line, "rect=(168,142)-(386,179)")) << line;
+  ExpectPicture("favorite_marlo");
+  EXPECT_TRUE(Has(Tool("features Marlo").out, "\nDuplex = DuplexLongEdge\n"));
+}
+
 }  // namespace

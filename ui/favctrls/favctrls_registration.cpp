@@ -20,6 +20,8 @@ void RegisterFavoriteControls() {
   std::call_once(once, [] {
     for (const char* name : {"CMB_T003_SelectFavoriteName", "CMB_T013_SelectFavoriteName"})
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CComboBox_SelectFavoriteName>);
+    for (const char* name : {"CMB_T013_SelectFavoriteName_Marlo", "CMB_T016_SelectFavoriteName_Marlo"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CComboBox_SelectFavoriteName_Marlo>);
     CDspCreator::RegisterDialog("CDlgFavoriteSaveSetting", &CDspCreator::MakeTab<CDlgFavoriteSaveSetting>);
     CCtrCreator::RegisterControl("CMB_D058_SaveSettingName",
                                  &CCtrCreator::MakeControl<CEditComboBox_Favoriate_PCLDQZ>);

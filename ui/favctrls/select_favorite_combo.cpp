@@ -6,6 +6,7 @@
 #include "favorite_apply.h"
 #include "model/datamgr/data_mgr.h"
 #include "velwin/icon.h"
+#include "velwin/mul_div.h"
 #include "velwin/paint.h"
 #include "velwin/resource.h"
 #include "velwin/sysparams.h"
@@ -126,14 +127,15 @@ int FavoriteIconId(IDataMgr* data, CUICmd_Favorite& command, const std::u16strin
   return std::atoi(values.back().c_str());
 }
 
-void DrawFavoriteIcon(IDataMgr* data, HDC dc, int id, int x, int y) {
+void DrawFavoriteIcon(IDataMgr* data, HDC dc, int id, int x, int y, bool large) {
   if (id <= 0) return;
   std::u16string layouts;
   data->GetDefaultResourceDlls("Layout", &layouts);
   HMODULE module = data->FindModule(layouts, kFavoriteIconModuleMark, RT_GROUP_ICON, 0);
   HICON icon = module ? LoadIconW(module, MAKEINTRESOURCEW(id)) : nullptr;
   if (!icon) return;
-  DrawIconEx(dc, x, y, icon, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0, nullptr, DI_NORMAL);
+  DrawIconEx(dc, x, y, icon, GetSystemMetrics(large ? SM_CXICON : SM_CXSMICON),
+             GetSystemMetrics(large ? SM_CYICON : SM_CYSMICON), 0, nullptr, DI_NORMAL);
   DestroyIcon(icon);
 }
 
@@ -147,8 +149,40 @@ void CComboBox_SelectFavoriteName::DrawItemIcons(DRAWITEMSTRUCT* item) {
                                !values.empty()
                            ? std::atoi(values.back().c_str())
                            : 0;
-  const int id = FavoriteIconId(data_, *command_, info_->GetOptionDisplayName(option), userIcon);
+  DrawFavoriteMark(item, FavoriteIconId(data_, *command_, info_->GetOptionDisplayName(option), userIcon));
+}
+
+void CComboBox_SelectFavoriteName::DrawFavoriteMark(DRAWITEMSTRUCT* item, int id) {
   DrawFavoriteIcon(data_, item->hDC, id, item->rcItem.left + 1, item->rcItem.top);
+}
+
+namespace {
+
+// The screen's dots an inch across (LOGPIXELSX) or down (LOGPIXELSY).
+int ScreenDpi(HWND window, int which) {
+  HDC dc = GetDC(window);
+  const int dpi = dc ? GetDeviceCaps(dc, which) : 0;
+  if (dc) ReleaseDC(window, dc);
+  return dpi > 0 ? dpi : 96;
+}
+
+}  // namespace
+
+void CComboBox_SelectFavoriteName_Marlo::ApplyItemHeights() {
+  if (window_ && (GetWindowLongW(window_, GWL_STYLE) & CBS_OWNERDRAWFIXED)) {
+    SendMessageW(window_, CB_SETITEMHEIGHT, WPARAM(-1), MulDiv(31, ScreenDpi(window_, LOGPIXELSX), 96));
+    SendMessageW(window_, CB_SETITEMHEIGHT, 0, MulDiv(26, ScreenDpi(window_, LOGPIXELSY), 96));
+  }
+  SendMessageW(window_, CB_SETMINVISIBLE, 10, 0);
+}
+
+void CComboBox_SelectFavoriteName_Marlo::DrawFavoriteMark(DRAWITEMSTRUCT* item, int id) {
+  const int dpi = ScreenDpi(window_, LOGPIXELSY);
+  DrawFavoriteIcon(data_, item->hDC, id, 4 * dpi / 96, item->rcItem.top + dpi / 96, true);
+}
+
+void CComboBox_SelectFavoriteName_Marlo::SetTextLeft(DRAWITEMSTRUCT* item) {
+  item->rcItem.left = 4 * ScreenDpi(window_, LOGPIXELSY) / 96 + GetSystemMetrics(SM_CXICON) + 4;
 }
 
 void CComboBox_SelectFavoriteName::DrawItemText(DRAWITEMSTRUCT* item) {
