@@ -1,7 +1,6 @@
 #include "commctrl/commctrl_test_util.h"
 #include "velwin/scroll.h"
 #include "velwin/icon.h"
-#include "velwin/paint.h"
 
 namespace velwin::testing {
 namespace {
@@ -207,22 +206,6 @@ TEST_F(TreeViews, MessagesKeepTheTreeInOrder) {
 // With a normal image list each row's text moves right of its image, a
 // point on the image hits the icon, and the list is the caller's again
 // when another takes its place.
-// The state dump lists the items shown, those below an expanded parent
-// marked by their level, so that a script's snapshot tells what the tree
-// holds.
-TEST_F(TreeViews, TheStateDumpListsTheItemsShown) {
-  HWND tree = MakeTree(TVS_HASBUTTONS | TVS_HASLINES);
-  auto shown = [&] {
-    const std::string dump = paint::DumpState(tree);
-    const size_t at = dump.find(" items=");
-    return at == std::string::npos ? dump : dump.substr(at, dump.find('\n', at) - at);
-  };
-  EXPECT_EQ(shown(), " items=[Paper|Finishing|Quality]");
-  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(items_[3]));
-  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(items_[4]));
-  EXPECT_EQ(shown(), " items=[Paper|Finishing|>Staple|>>Top left|>>Dual|>Punch|Quality]");
-}
-
 TEST_F(TreeViews, ImagesStandBeforeTheTexts) {
   HWND tree = MakeTree(TVS_HASBUTTONS | TVS_LINESATROOT);
   const POINT before = PointOf(tree, 0);

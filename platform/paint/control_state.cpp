@@ -4,7 +4,6 @@
 // how far an edit is scrolled.
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "commctrl/commctrl_internal.h"
 #include "paint/paint_internal.h"
@@ -127,30 +126,6 @@ std::string ControlState(HWND h) {
              }
              return row;
            });
-  }
-  if (cls == FoldCase(WC_TREEVIEWW)) {
-    // The texts of the items shown: each below an expanded parent, marked
-    // with one ">" a level.
-    std::vector<std::u16string> shown;
-    auto next = [&](HTREEITEM from, WPARAM how) {
-      return reinterpret_cast<HTREEITEM>(SendMessageW(h, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(from)));
-    };
-    auto walk = [&](auto&& self, HTREEITEM item, int depth) -> void {
-      for (; item && shown.size() < 200; item = next(item, TVGN_NEXT)) {
-        WCHAR text[256] = {};
-        TVITEMW record{};
-        record.mask = TVIF_TEXT | TVIF_STATE;
-        record.stateMask = TVIS_EXPANDED;
-        record.hItem = item;
-        record.pszText = text;
-        record.cchTextMax = 256;
-        SendMessageW(h, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&record));
-        shown.push_back(std::u16string(size_t(depth), u'>') + text);
-        if (record.state & TVIS_EXPANDED) self(self, next(item, TVGN_CHILD), depth + 1);
-      }
-    };
-    walk(walk, next(nullptr, TVGN_ROOT), 0);
-    return Items(int(shown.size()), [&](int i) { return shown[size_t(i)]; });
   }
   if (cls == FoldCase(TRACKBAR_CLASSW))
     return Range(SendMessageW(h, TBM_GETRANGEMIN, 0, 0), SendMessageW(h, TBM_GETRANGEMAX, 0, 0),

@@ -182,18 +182,15 @@ TEST_F(VeluiRunFavoriteEdit, TheTreeMarksTheFavoritesValues) {
 // size, shown once the favourite turns the margins on.
 TEST_F(VeluiRunFavoriteEdit, TheTreeReachesTheDialogsSettings) {
   ASSERT_EQ(Tool("favorite Corvus save Margins --comment margins SpecifyMargins=On").exit_code, 0);
-  const auto run = Sheet("tab 1\nclick 64978\nselect 64968 Margins\ntree 64980 Graphics/Print Margins/\n"
-                         "tree 64980 Paper//Covers and Separators/\nsnap favorite_tree_dialogs\nselect 64968 Home\n"
-                         "tree 64980 Graphics/Print Margins/\nsnap favorite_tree_no_margins\ncancel\nok\n");
+  auto run = Sheet("tab 1\nclick 64978\nselect 64968 Margins\ntree 64980 Paper//Covers and Separators/After Pages\n"
+                   "tree 64980 Graphics/Print Margins/*Use these print margins\n"
+                   "tree 64980 Graphics/Print Margins/Letter (8.5 x 11\")\nsnap favorite_tree_dialogs\ncancel\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
-  const std::string tree = SnapLine("favorite_tree_dialogs", 64980);
-  EXPECT_TRUE(Has(tree, "|>>Covers and Separators|>>>After Pages : |")) << tree;
-  EXPECT_TRUE(Has(tree, "|>Print Margins|>>*Use these print margins : ")) << tree;
-  EXPECT_TRUE(Has(tree, "|>>Letter (8.5 x 11\")|")) << tree;
+  ExpectPicture("favorite_tree_dialogs");
   // A favourite without margins shows no entry of a paper size.
-  const std::string plain = SnapLine("favorite_tree_no_margins", 64980);
-  EXPECT_TRUE(Has(plain, "|>Print Margins|")) << plain;
-  EXPECT_FALSE(Has(plain, "Letter (8.5 x 11\")")) << plain;
+  run = Sheet("tab 1\nclick 64978\nselect 64968 Home\ntree 64980 Graphics/Print Margins/Letter\ncancel\nok\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(Has(run.out, "control 64980 is no tree with the items \"Graphics/Print Margins/Letter\"")) << run.out;
 }
 
 }  // namespace
