@@ -18,11 +18,13 @@ class VelctlFixture : public velwin::testing::SysRootTest {
  protected:
   // The model's description files and its string and layout libraries; with
   // `withPlugIn` also the plug-in configuration and the UI plug-in; then the
-  // files of `extraBinFiles` from the build's program folder.
-  void InstallSample(bool withPlugIn, const std::vector<std::string>& extraBinFiles = {}) {
+  // files of `extraBinFiles` from the build's program folder. The core
+  // driver's data file is the GPD (Unidrv) or the PPD (PostScript).
+  void InstallSample(bool withPlugIn, const std::vector<std::string>& extraBinFiles = {},
+                     const std::string& coreFile = "corvus.gpd") {
     const std::string& corvus = sampleFolder_;
     std::vector<std::string> data = {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc",
-                                     "corvus_finishing.inc", "corvus.cfg", "corvus.gpd"};
+                                     "corvus_finishing.inc", "corvus.cfg", coreFile};
     std::vector<std::string> bin = {"libvelcorvusstr.so", "libvelcorvuslay.so"};
     if (withPlugIn) {
       data.push_back("corvus.ini");

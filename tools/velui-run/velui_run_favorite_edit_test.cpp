@@ -176,6 +176,23 @@ TEST_F(VeluiRunFavoriteEdit, TheTreeMarksTheFavoritesValues) {
   EXPECT_EQ(Tool("features Corvus").out, before);
 }
 
+// The tree reaches the settings of the dialogs the tabs open: the
+// separators' pages of the covers and separators dialog (behind the paper
+// menu, whose entry has no text), and the print margins' entry of a paper
+// size, shown once the favourite turns the margins on.
+TEST_F(VeluiRunFavoriteEdit, TheTreeReachesTheDialogsSettings) {
+  ASSERT_EQ(Tool("favorite Corvus save Margins --comment margins SpecifyMargins=On").exit_code, 0);
+  auto run = Sheet("tab 1\nclick 64978\nselect 64968 Margins\ntree 64980 Paper//Covers and Separators/After Pages\n"
+                   "tree 64980 Graphics/Print Margins/*Use these print margins\n"
+                   "tree 64980 Graphics/Print Margins/Letter (8.5 x 11\")\nsnap favorite_tree_dialogs\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  ExpectPicture("favorite_tree_dialogs");
+  // A favourite without margins shows no entry of a paper size.
+  run = Sheet("tab 1\nclick 64978\nselect 64968 Home\ntree 64980 Graphics/Print Margins/Letter\ncancel\nok\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(Has(run.out, "control 64980 is no tree with the items \"Graphics/Print Margins/Letter\"")) << run.out;
+}
+
 }  // namespace
 
 namespace {

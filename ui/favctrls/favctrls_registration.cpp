@@ -10,6 +10,7 @@
 #include "favorite_save_dialog.h"
 #include "favorite_tab_buttons.h"
 #include "favorite_tree_view.h"
+#include "favps_registration.h"
 #include "select_favorite_combo.h"
 
 namespace Qvpf {
@@ -19,12 +20,16 @@ void RegisterFavoriteControls() {
   std::call_once(once, [] {
     for (const char* name : {"CMB_T003_SelectFavoriteName", "CMB_T013_SelectFavoriteName"})
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CComboBox_SelectFavoriteName>);
+    for (const char* name : {"CMB_T013_SelectFavoriteName_Marlo", "CMB_T016_SelectFavoriteName_Marlo"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CComboBox_SelectFavoriteName_Marlo>);
     CDspCreator::RegisterDialog("CDlgFavoriteSaveSetting", &CDspCreator::MakeTab<CDlgFavoriteSaveSetting>);
     CCtrCreator::RegisterControl("CMB_D058_SaveSettingName",
                                  &CCtrCreator::MakeControl<CEditComboBox_Favoriate_PCLDQZ>);
     CCtrCreator::RegisterControl("EDT_D058_FavoriteCommentSave", &CCtrCreator::MakeControl<CEditBox_CommentSave>);
     CCtrCreator::RegisterControl("BTN_T003_SaveSetting", &CCtrCreator::MakeControl<CButton_OpenSaveSetting>);
     CCtrCreator::RegisterControl("BTN_T003_EditSetting", &CCtrCreator::MakeControl<CButton_OpenEditSetting>);
+    CCtrCreator::RegisterControl("BTN_T003_LoadSetting", &CCtrCreator::MakeControl<CButton_OpenLoadSetting>);
+    RegisterFavoritePsClasses();
     // The edit dialog and its controls.
     CDspCreator::RegisterDialog("CDlgEditSetting", &CDspCreator::MakeTab<CDlgEditSetting>);
     CCtrCreator::RegisterControl("LST_D048_FavoriteList", &CCtrCreator::MakeControl<CListBox_FavoriteList>);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "favorite_node.h"
+#include "select_favorite_combo.h"
 
 #include "constraint/message/numbered_more.h"
 #include "description/text/string_convert.h"
@@ -18,10 +19,8 @@
 namespace Qvpf {
 namespace {
 
-// The mark of a user's favourite, and the icon whose library holds the
-// favourites' marks.
+// The mark of a user's favourite.
 constexpr int kUserFavoriteIcon = 20642;
-constexpr WORD kFavoriteIconModuleMark = 20503;
 
 std::u16string StringModules(IDataMgr* data) {
   std::u16string strings;
@@ -88,26 +87,8 @@ std::u16string CListBox_FavoriteList::BuildTitleText() {
 void CListBox_FavoriteList::DrawStateIcon(DRAWITEMSTRUCT* item) {
   if (!cache_ || item->itemID >= cache_->Entries().size()) return;
   const std::u16string& name = cache_->Entries()[item->itemID]->currentName;
-  CUICmd_Favorite& command = cache_->Command();
-  int id = kUserFavoriteIcon;
-  if (command.ContainsName(name)) {
-    std::string option;
-    std::vector<std::string> values;
-    if (!command.GetDefaultOptionKeyword(name, &option) ||
-        FAILED(data_->GetOptionAttribute("FavoriteDefaultList", option, "*Bitmap:", &values)) || values.empty())
-      return;
-    id = std::atoi(values.back().c_str());
-  }
-  std::u16string layouts;
-  data_->GetDefaultResourceDlls("Layout", &layouts);
-  // The library that holds the favourites' marks is the one with the shared
-  // form's mark.
-  HMODULE module = data_->FindModule(layouts, kFavoriteIconModuleMark, RT_GROUP_ICON, 0);
-  HICON icon = module && id > 0 ? LoadIconW(module, MAKEINTRESOURCEW(id)) : nullptr;
-  if (!icon) return;
-  DrawIconEx(item->hDC, item->rcItem.left + 1, item->rcItem.top, icon, GetSystemMetrics(SM_CXSMICON),
-             GetSystemMetrics(SM_CYSMICON), 0, nullptr, DI_NORMAL);
-  DestroyIcon(icon);
+  DrawFavoriteIcon(data_, item->hDC, FavoriteIconId(data_, cache_->Command(), name, kUserFavoriteIcon),
+                   item->rcItem.left + 1, item->rcItem.top);
 }
 
 LRESULT CListBox_FavoriteList::CommitSelection(CMsgInfo* record) {

@@ -39,6 +39,8 @@ class CComboBox_SelectFavoriteName : public CComboBox {
   LRESULT Refresh(CMsgInfo* record) override;
   LRESULT OnActivate(CMsgInfo* record) override;
   LRESULT CommitSelection(CMsgInfo* record) override;
+  // The favourite's mark in front of its name.
+  void DrawItemIcons(DRAWITEMSTRUCT* item) override;
   void DrawItemText(DRAWITEMSTRUCT* item) override;
   void UpdateToolTip() override;
   void GetCurrentOptionText(std::u16string* out) override;
@@ -46,11 +48,37 @@ class CComboBox_SelectFavoriteName : public CComboBox {
   // The name as the field shows it: with the changed mark while the
   // settings differ from the favourite, cut to the name's length limit.
   std::u16string FieldText(const std::u16string& name);
-  CUICmd_Favorite& Command() { return command_; }
+
+ protected:
+  // Draws the favourite's mark `id` for the item.
+  virtual void DrawFavoriteMark(DRAWITEMSTRUCT* item, int id);
 
  private:
-  CUICmd_Favorite command_;
+  // Made once the feature is known to be shown: a hidden combo leaves the
+  // store as it is.
+  std::unique_ptr<CUICmd_Favorite> command_;
 };
+
+// The Marlo model's favourite combo: rows tall enough for the marks at the
+// system icon size, scaled by the screen's resolution.
+class CComboBox_SelectFavoriteName_Marlo : public CComboBox_SelectFavoriteName {
+ public:
+  using CComboBox_SelectFavoriteName::CComboBox_SelectFavoriteName;
+  // The field 31 pixels high at 96 dots an inch, the rows of the list 26.
+  void ApplyItemHeights() override;
+  void SetTextLeft(DRAWITEMSTRUCT* item) override;
+
+ protected:
+  void DrawFavoriteMark(DRAWITEMSTRUCT* item, int id) override;
+};
+
+// The mark of a favourite: a built-in one's from its option's "*Bitmap:",
+// a user's `userIcon`; 0 when there is none.
+int FavoriteIconId(IDataMgr* data, CUICmd_Favorite& command, const std::u16string& name, int userIcon);
+// Draws the mark `id` at the small icon size (with `large`, the system
+// icon size), from the layout library that holds the favourites' marks;
+// nothing when it cannot be loaded.
+void DrawFavoriteIcon(IDataMgr* data, HDC dc, int id, int x, int y, bool large = false);
 
 // Cuts a text to at most `limit` UTF-16 units without splitting a surrogate
 // pair or parting a character from the variation selector after it.
