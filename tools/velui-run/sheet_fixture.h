@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <string>
@@ -29,6 +30,24 @@ class SampleSheetFixture : public velctl_test::VelctlFixture {
     std::ofstream(path) << script;
     return velwin::testing::RunTool(Machine() + Bin() + "velui-run " + sheet + " Corvus " + path.string() +
                                     " --out " + (root() / "out").string());
+  }
+  // The printer installed again from a copy of the sample in FOLDER whose
+  // description text `edit` has changed.
+  void InstallVariant(const std::filesystem::path& folder, const std::function<void(std::string*)>& edit) {
+    std::filesystem::create_directories(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(sampleFolder_))
+      if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+    std::string description;
+    {
+      std::ifstream in(folder / "corvus.dxd", std::ios::binary);
+      description.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    edit(&description);
+    std::ofstream(folder / "corvus.dxd", std::ios::binary) << description;
+    sampleFolder_ = folder.string() + "/";
+    ASSERT_EQ(Admin("printer remove Corvus"), 0);
+    ASSERT_EQ(Admin("driver remove 'VEL Corvus C40'"), 0);
+    InstallSample(true);
   }
   // A file the run wrote into its output folder.
   std::string Read(const std::string& name) const {

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "sheet_fixture.h"
@@ -112,15 +111,6 @@ TEST_F(VeluiRunPaperOutput, MixedPaperSizesPreview) {
 // mixed sizes are off, then A4 beside its portrait A3 partner bound the
 // second way (27235), a picture the first pattern has not.
 TEST_F(VeluiRunPaperOutput, MixedPaperSizesPreviewOfTheSecondPattern) {
-  const std::filesystem::path copy = root() / "second";
-  std::filesystem::create_directories(copy);
-  for (const auto& entry : std::filesystem::directory_iterator(sampleFolder_))
-    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), copy / entry.path().filename());
-  std::string description;
-  {
-    std::ifstream in(copy / "corvus.dxd", std::ios::binary);
-    description.assign(std::istreambuf_iterator<char>(in), {});
-  }
   const struct {
     const char* feature;
     const char* from;
@@ -128,17 +118,16 @@ TEST_F(VeluiRunPaperOutput, MixedPaperSizesPreviewOfTheSecondPattern) {
   } defaults[] = {{"pfsst_MixSizeSettingPattern", "First", "Second"},
                   {"FitToOrientation", "Off", "On"},
                   {"BindPosition", "Pattern1", "Pattern2"}};
-  for (const auto& d : defaults) {
-    const std::string from = std::string("*DefaultOption: ") + d.from;
-    const size_t at = description.find(from, description.find(std::string("*Feature: ") + d.feature + "\n"));
-    ASSERT_NE(at, std::string::npos) << d.feature;
-    description.replace(at, from.size(), std::string("*DefaultOption: ") + d.to);
-  }
-  std::ofstream(copy / "corvus.dxd", std::ios::binary) << description;
-  sampleFolder_ = copy.string() + "/";
-  ASSERT_EQ(Admin("printer remove Corvus"), 0);
-  ASSERT_EQ(Admin("driver remove 'VEL Corvus C40'"), 0);
-  InstallSample(true);
+  bool edited = true;
+  InstallVariant(root() / "second", [&](std::string* description) {
+    for (const auto& d : defaults) {
+      const std::string from = std::string("*DefaultOption: ") + d.from;
+      const size_t at = description->find(from, description->find(std::string("*Feature: ") + d.feature + "\n"));
+      if (at == std::string::npos) edited = false;
+      else description->replace(at, from.size(), std::string("*DefaultOption: ") + d.to);
+    }
+  });
+  ASSERT_TRUE(edited);
 
   const auto run = Sheet("tab 1\nmenu 23402 Mixed Paper Sizes\nsnap mixsecondoff\nclick 23431\n"
                          "snap mixsecond\nok\nok\n");
