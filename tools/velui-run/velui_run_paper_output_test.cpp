@@ -165,6 +165,21 @@ TEST_F(VeluiRunPaperOutput, OutputColorAndDefaults) {
   }
 }
 
+// The finisher pictures follow the finishing menu: with the booklet and
+// the folding off, two staples on the left edge give picture A 55151 and two
+// holes there picture B 55189.
+TEST_F(VeluiRunPaperOutput, FinisherPicturesFollowTheMenu) {
+  ASSERT_EQ(Tool("set Corvus --save device Finisher=BFinisher").exit_code, 0);
+  const auto run = Sheet("tab 1\nsnap finisheroff\nmenu 23404 Booklet Finishing\nclick 22032\nok\n"
+                         "menu 23404 No Folding\nmenu 23404 Two Staples\nmenu 23404 2 Holes\nsnap finisher\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  const std::filesystem::path pictures = VEL_SUMMARY_PICTURES;
+  EXPECT_EQ(PictureShown("finisheroff", 23405, pictures, "summary_*.bmp"), "none\n");
+  EXPECT_EQ(PictureShown("finisher", 23405, pictures, "summary_*.bmp"), "summary_55151.bmp\n");
+  EXPECT_EQ(PictureShown("finisher", 23406, pictures, "summary_*.bmp"), "summary_55189.bmp\n");
+  ExpectPicture("finisher");
+}
+
 // The output method names its choices; the one picked decides the output
 // tray when the sheet closes with OK, which another process reads.
 TEST_F(VeluiRunPaperOutput, OutputMethodChoosesTheTray) {
