@@ -247,7 +247,8 @@ TEST_F(VeluiRunPaperOutput, FinishingMenu) {
   const std::string menu = MenuLine();
   EXPECT_TRUE(Has(menu, " | &Top Left | &Two Staples | - | &Off | &2 Holes | ")) << menu;
   EXPECT_TRUE(Has(menu, " | - | &Folding | &Booklet Finishing -> picked &Two Staples")) << menu;
-  EXPECT_TRUE(Has(Read("tab.txt"), "\"Two Staples:\r\n")) << Read("tab.txt");
+  // The edge's name has a line for each orientation.
+  EXPECT_TRUE(Has(Read("tab.txt"), "\"Two Staples:\r\nPortrait: Left\r\nLandscape: Top\r\n")) << Read("tab.txt");
   EXPECT_TRUE(Has(Features(), "\nStapleInMenu = Staple2\n"));
 }
 
