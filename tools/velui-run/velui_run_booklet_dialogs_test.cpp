@@ -152,22 +152,10 @@ TEST_F(VeluiRunBookletDialogs, TrimmerShowsTheLengthKept) {
 // A model whose trimmer setting cannot be read: OK still closes the
 // trimmer dialog (storing nothing), so the user is never kept in it.
 TEST_F(VeluiRunBookletDialogs, TrimmerOkClosesWhenTrimmingCannotBeRead) {
-  const std::filesystem::path copy = root() / "model";
-  std::filesystem::create_directories(copy);
-  for (const auto& entry : std::filesystem::directory_iterator(sampleFolder_))
-    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), copy / entry.path().filename());
-  std::string description;
-  {
-    std::ifstream in(copy / "corvus.dxd", std::ios::binary);
-    description.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  for (size_t at = 0; (at = description.find("*Feature: BookletTrim\n", at)) != std::string::npos; ++at)
-    description.replace(at, 21, "*Feature: BookletTrimOff");
-  std::ofstream(copy / "corvus.dxd", std::ios::binary) << description;
-  sampleFolder_ = copy.string() + "/";
-  ASSERT_EQ(Admin("printer remove Corvus"), 0);
-  ASSERT_EQ(Admin("driver remove 'VEL Corvus C40'"), 0);
-  InstallSample(true);
+  InstallVariant(root() / "model", [](std::string* description) {
+    for (size_t at = 0; (at = description->find("*Feature: BookletTrim\n", at)) != std::string::npos; ++at)
+      description->replace(at, 21, "*Feature: BookletTrimOff");
+  });
   const auto run = Sheet("tab 3\nclick 22104\nsnap trimmer\nok\nsnap after\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_TRUE(Has(Read("trimmer.txt"), "\"Trimmer/Square Fold\"")) << Read("trimmer.txt");
