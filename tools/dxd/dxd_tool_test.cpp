@@ -153,7 +153,8 @@ TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
             "  CHK_T013_ApplicationZoom  type 18 level 2 feature ApplicationZoom\n"
             "  EDT_T013_SpecifyZoomValue  type 12 level 2 feature SpecifyZoomValue\n"
             "  TXT_T013_PaperSizeZoomInfo  type 5 level 2 feature OutputPaperSize\n"
-            "  BTN_T013_OpenPosterBooklet  type 14 level 2 feature OpenPosterBooklet\n");
+            "  BTN_T013_OpenPosterBooklet  type 14 level 2 feature OpenPosterBooklet\n"
+            "  BTN_T013_Defaults  type 14 level 2 feature Defaults\n");
 
   // The preview's switch on Duplex: the default None, then a long-edge setting.
   EXPECT_EQ(Tool("layout " + files + " --item BMP_T013_Preview --set Duplex=DuplexLongEdge").out,

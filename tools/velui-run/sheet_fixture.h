@@ -90,9 +90,6 @@ class SampleSheetFixture : public velctl_test::VelctlFixture {
         m[2].str() + " " + m[3].str() + " " + m[4].str());
     return look.exit_code == 0 ? look.out : "failed: " + look.out;
   }
-  // The snapshot NAME laid out (the journal's layout check) and as
-  // pages/corvus_NAME.png shows it: at most 200 pixels differing, each
-  // channel by at most 64 (VEL_UPDATE_REFERENCES rewrites the reference).
   // The sample installed again from a copy whose FILE the edit changes (a
   // model that lacks or renames something).
   template <typename Edit>
@@ -115,6 +112,9 @@ class SampleSheetFixture : public velctl_test::VelctlFixture {
     ASSERT_EQ(Admin("driver remove 'VEL Corvus C40'"), 0);
     InstallSample(true);
   }
+  // The snapshot NAME laid out (the journal's layout check) and as
+  // pages/corvus_NAME.png shows it: at most 200 pixels differing, each
+  // channel by at most 64 (VEL_UPDATE_REFERENCES rewrites the reference).
   void ExpectPicture(const std::string& name) {
     EXPECT_TRUE(Has(Read("journal.txt"), "layout of " + name + ": no finding")) << Read("journal.txt");
     const auto picture = root() / "out" / (name + ".png");

@@ -159,7 +159,7 @@ TEST_F(VeluiRunBidi, StatusButtonAndLogosStartTheirPrograms) {
   for (size_t k : {1u, 2u})
     EXPECT_EQ(calls[k].args, (std::vector<std::string>{calls[k].args[0], "https://www.example.com/vel/"})) << k;
   ExpectPicture("T003");
-  EXPECT_TRUE(Has(SnapLine("T003", kLogo), ")-(348,355)")) << SnapLine("T003", kLogo);
+  EXPECT_TRUE(Has(SnapLine("T003", kLogo), ")-(348,327)")) << SnapLine("T003", kLogo);
 }
 
 // Without the status program in the driver's folder the button starts

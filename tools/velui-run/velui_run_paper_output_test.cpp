@@ -3,6 +3,8 @@
 // preferences and what the trays report in the tray entries.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "sheet_fixture.h"
@@ -72,6 +74,8 @@ TEST_F(VeluiRunPaperOutput, MixedPaperSizesDialog) {
   EXPECT_TRUE(Has(SnapLine("mixoff", 23431), "checked=0")) << Read("mixoff.txt");
   EXPECT_TRUE(Has(SnapLine("mixon", 23431), "checked=1")) << Read("mixon.txt");
   EXPECT_TRUE(Has(SnapLine("mixon", 23432), "\"A3 (297 x 420 mm)\"")) << Read("mixon.txt");
+  // The partner's title is the feature's name.
+  EXPECT_TRUE(Has(SnapLine("mixon", 23433), "\"Other Paper Size\"")) << Read("mixon.txt");
   EXPECT_TRUE(Has(SnapLine("mixon", 23436), "\"Pages of both sizes are printed as they are.\"")) << Read("mixon.txt");
   EXPECT_TRUE(Has(Read("tab.txt"), "\r\nMixed Paper Sizes: A3 (297 x 420 mm)\r\n")) << Read("tab.txt");
 
@@ -102,6 +106,39 @@ TEST_F(VeluiRunPaperOutput, MixedPaperSizesPreview) {
   ExpectPicture("mixpreviewdqz");
 }
 
+// A model of the second mixed-size pattern, fitted to the orientation with
+// the second binding, shows that pattern's pictures: its plain sheet while
+// mixed sizes are off, then A4 beside its portrait A3 partner bound the
+// second way (27235), a picture the first pattern has not.
+TEST_F(VeluiRunPaperOutput, MixedPaperSizesPreviewOfTheSecondPattern) {
+  const struct {
+    const char* feature;
+    const char* from;
+    const char* to;
+  } defaults[] = {{"pfsst_MixSizeSettingPattern", "First", "Second"},
+                  {"FitToOrientation", "Off", "On"},
+                  {"BindPosition", "Pattern1", "Pattern2"}};
+  bool edited = true;
+  InstallEditedSample("corvus.dxd", [&](std::string& description) {
+    for (const auto& d : defaults) {
+      const std::string from = std::string("*DefaultOption: ") + d.from;
+      const size_t at = description.find(from, description.find(std::string("*Feature: ") + d.feature + "\n"));
+      if (at == std::string::npos) edited = false;
+      else description.replace(at, from.size(), std::string("*DefaultOption: ") + d.to);
+    }
+  });
+  ASSERT_TRUE(edited);
+
+  const auto run = Sheet("tab 1\nmenu 23402 Mixed Paper Sizes\nsnap mixsecondoff\nclick 23431\n"
+                         "snap mixsecond\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  ExpectPicture("mixsecondoff");
+  ExpectPicture("mixsecond");
+  const std::filesystem::path pictures = VEL_MIX_PICTURES;
+  EXPECT_EQ(PictureShown("mixsecondoff", 65049, pictures, "mix_272*.bmp"), "mix_27264.bmp\n");
+  EXPECT_EQ(PictureShown("mixsecond", 65049, pictures, "mix_*.bmp"), "mix_27235.bmp\n");
+}
+
 // The tab's output colour is the preferences' after OK; its Defaults puts
 // it back whatever the language.
 TEST_F(VeluiRunPaperOutput, OutputColorAndDefaults) {
@@ -128,6 +165,78 @@ TEST_F(VeluiRunPaperOutput, OutputColorAndDefaults) {
   }
 }
 
+// The finisher pictures follow the finishing menu: with the booklet and
+// the folding off, two staples on the left edge give picture A 55151 and two
+// holes there picture B 55189.
+TEST_F(VeluiRunPaperOutput, FinisherPicturesFollowTheMenu) {
+  ASSERT_EQ(Tool("set Corvus --save device Finisher=BFinisher").exit_code, 0);
+  const auto run = Sheet("tab 1\nsnap finisheroff\nmenu 23404 Booklet Finishing\nclick 22032\nok\n"
+                         "menu 23404 No Folding\nmenu 23404 Two Staples\nmenu 23404 2 Holes\nsnap finisher\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  const std::filesystem::path pictures = VEL_SUMMARY_PICTURES;
+  EXPECT_EQ(PictureShown("finisheroff", 23405, pictures, "summary_*.bmp"), "none\n");
+  EXPECT_EQ(PictureShown("finisher", 23405, pictures, "summary_*.bmp"), "summary_55151.bmp\n");
+  EXPECT_EQ(PictureShown("finisher", 23406, pictures, "summary_*.bmp"), "summary_55189.bmp\n");
+  ExpectPicture("finisher");
+}
+
+// The output method names its choices; the one picked decides the output
+// tray when the sheet closes with OK, which another process reads.
+TEST_F(VeluiRunPaperOutput, OutputMethodChoosesTheTray) {
+  const struct {
+    const char* method;
+    const char* bin;
+  } cases[] = {{"Face Up", "SideTray"}, {"High Capacity Stacker", "HCSTray"}, {"Mailbox 2", "MainBin2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    const auto run = Sheet(std::string("tab 1\nselect 65301 ") + c.method + "\nsnap method\nok\n");
+    ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+    const std::string combo = SnapLine("method", 65301);
+    EXPECT_TRUE(Has(combo, "items=[Printer Default|Large Capacity Stacker|Face Up|Face Down|Top Tray|"
+                           "High Capacity Stacker|Mailbox 1|"))
+        << combo;
+    EXPECT_TRUE(Has(SnapLine("method", 65300), "\"Output Method\"")) << Read("method.txt");
+    EXPECT_EQ(Setting(Features(), "OutputBin"), std::string("OutputBin = ") + c.bin);
+  }
+}
+
+// The favourites group: its star and title above the favourite combo.
+TEST_F(VeluiRunPaperOutput, FavoritesGroupHasItsStarAndTitle) {
+  const auto run = Sheet("tab 1\nsnap group\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_TRUE(Has(SnapLine("group", 64210), "\"Favorites\" style=50020000 visible enabled")) << Read("group.txt");
+  EXPECT_TRUE(Has(SnapLine("group", 65302), " visible enabled ")) << Read("group.txt");
+  const std::filesystem::path res = std::filesystem::path(VEL_SAMPLES) / "corvus" / "res";
+  EXPECT_EQ(PictureShown("group", 65302, res, "favorites.bmp"), "favorites.bmp\n");
+}
+
+// The basic tab's Defaults puts its settings back, as the paper/output
+// tab's does; a colour set before is gone after OK.
+TEST_F(VeluiRunPaperOutput, BasicTabDefaults) {
+  const std::string start = Setting(Features(), "OutputColor");
+  ASSERT_NE(start, "OutputColor = Color");
+  ASSERT_EQ(Tool("set Corvus --save preferences OutputColor=Color").exit_code, 0);
+  const auto run = Sheet("click 65309\nsnap basic\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_TRUE(Has(Read("journal.txt"), "layout of basic: no finding")) << Read("journal.txt");
+  EXPECT_TRUE(Has(SnapLine("basic", 65309), "\"Defaults\"")) << Read("basic.txt");
+  EXPECT_EQ(Setting(Features(), "OutputColor"), start);
+}
+
+// The general tab of the second model has the same Defaults.
+TEST_F(VeluiRunPaperOutput, GeneralTabDefaults) {
+  InstallMarlo();
+  ASSERT_EQ(Tool("set Marlo --save preferences OutputColor=Color").exit_code, 0);
+  const auto script = root() / "general.txt";
+  std::ofstream(script) << "tab 1\nclick 65311\nsnap general\nok\n";
+  const auto run = velwin::testing::RunTool(Machine() + Bin() + "velui-run document Marlo " + script.string() +
+                                            " --out " + (root() / "out").string());
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_TRUE(Has(Read("journal.txt"), "layout of general: no finding")) << Read("journal.txt");
+  EXPECT_TRUE(Has(SnapLine("general", 65311), "\"Defaults\"")) << Read("general.txt");
+  EXPECT_EQ(Setting(Tool("features Marlo").out, "OutputColor"), "OutputColor = Auto");
+}
+
 // The finishing menu lists staples, punches and folds and the folding and
 // booklet dialogs; with a finisher installed, a staple picked there is the preferences' and the
 // finishing summary's.
@@ -138,7 +247,8 @@ TEST_F(VeluiRunPaperOutput, FinishingMenu) {
   const std::string menu = MenuLine();
   EXPECT_TRUE(Has(menu, " | &Top Left | &Two Staples | - | &Off | &2 Holes | ")) << menu;
   EXPECT_TRUE(Has(menu, " | - | &Folding | &Booklet Finishing -> picked &Two Staples")) << menu;
-  EXPECT_TRUE(Has(Read("tab.txt"), "\"Two Staples:\r\n")) << Read("tab.txt");
+  // The edge's name has a line for each orientation.
+  EXPECT_TRUE(Has(Read("tab.txt"), "\"Two Staples:\r\nPortrait: Left\r\nLandscape: Top\r\n")) << Read("tab.txt");
   EXPECT_TRUE(Has(Features(), "\nStapleInMenu = Staple2\n"));
 }
 

@@ -7,6 +7,7 @@
 #include "favorite_edit_controls.h"
 #include "favorite_edit_dialog.h"
 #include "favorite_file_buttons.h"
+#include "favorite_group.h"
 #include "favorite_save_dialog.h"
 #include "favorite_tab_buttons.h"
 #include "favorite_tree_view.h"
@@ -30,6 +31,9 @@ void RegisterFavoriteControls() {
     CCtrCreator::RegisterControl("BTN_T003_EditSetting", &CCtrCreator::MakeControl<CButton_OpenEditSetting>);
     CCtrCreator::RegisterControl("BTN_T003_LoadSetting", &CCtrCreator::MakeControl<CButton_OpenLoadSetting>);
     RegisterFavoritePsClasses();
+    // The favourites group's picture and title.
+    CCtrCreator::RegisterControl("BMP_T003_Favorites", &CCtrCreator::MakeControl<CBitmapCtrl_Favorites>);
+    CCtrCreator::RegisterControl("TXT_T003_Favorites", &CCtrCreator::MakeControl<CStaticText_Favorites>);
     // The edit dialog and its controls.
     CDspCreator::RegisterDialog("CDlgEditSetting", &CDspCreator::MakeTab<CDlgEditSetting>);
     CCtrCreator::RegisterControl("LST_D048_FavoriteList", &CCtrCreator::MakeControl<CListBox_FavoriteList>);

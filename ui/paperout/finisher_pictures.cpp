@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "button.h"
+#include "velwin/window_pos.h"
 
 namespace Qvpf {
 namespace {
@@ -172,5 +173,18 @@ int GetFinisherPictureB(IDataMgr* data) {
 int CBitmapCtrl_FinisherSummaryA::GetBitmapId() { return GetFinisherPictureA(data_); }
 
 int CBitmapCtrl_FinisherSummaryB::GetBitmapId() { return GetFinisherPictureB(data_); }
+
+bool CFinisherSummaryBitmap::NeedsRedraw(unsigned flags, bool moved) {
+  const int now = GetBitmapId();
+  const bool changed = now != chosen_;
+  chosen_ = now;
+  return changed || CBitmapCtrl::NeedsRedraw(flags, moved);
+}
+
+bool CFinisherSummaryBitmap::Redraw() {
+  RECT rect{};
+  GetControlRect(&rect);
+  return RedrawWindow(dialog_, &rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW) != FALSE;
+}
 
 }  // namespace Qvpf

@@ -24,19 +24,31 @@ bool IsMixedSizeFitToOrientation(IDataMgr* data);
 int GetFinisherPictureA(IDataMgr* data);
 int GetFinisherPictureB(IDataMgr* data);
 
-class CBitmapCtrl_FinisherSummaryA : public CBitmapCtrl {
+// The pictures' feature is the finishing summary's, whose own state never
+// changes: a picture is drawn again when the id the settings choose differs
+// from the one chosen last. It is painted at once, so that the page's area
+// to paint is the picture's alone and not joined with what later controls
+// of the round ask to have painted.
+class CFinisherSummaryBitmap : public CBitmapCtrl {
  public:
-  CBitmapCtrl_FinisherSummaryA(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name,
-                               const std::string&)
+  CFinisherSummaryBitmap(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name, const std::string&)
       : CBitmapCtrl(context, data, dialog, std::move(name)) {}
+  bool NeedsRedraw(unsigned flags, bool moved) override;
+  bool Redraw() override;
+
+ private:
+  int chosen_ = -1;
+};
+
+class CBitmapCtrl_FinisherSummaryA : public CFinisherSummaryBitmap {
+ public:
+  using CFinisherSummaryBitmap::CFinisherSummaryBitmap;
   int GetBitmapId() override;
 };
 
-class CBitmapCtrl_FinisherSummaryB : public CBitmapCtrl {
+class CBitmapCtrl_FinisherSummaryB : public CFinisherSummaryBitmap {
  public:
-  CBitmapCtrl_FinisherSummaryB(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name,
-                               const std::string&)
-      : CBitmapCtrl(context, data, dialog, std::move(name)) {}
+  using CFinisherSummaryBitmap::CFinisherSummaryBitmap;
   int GetBitmapId() override;
 };
 

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "framework_test_util.h"
 
 namespace Qvpf {
@@ -116,6 +122,78 @@ TEST_F(FinisherPicturesTest, AnUnlistedFoldStopsTheChoice) {
   }
   Load({{"StapleInMenu", "Staple2"}, {"2Staple", "P_L_L_T"}});
   EXPECT_EQ(GetFinisherPictureA(data_.get()), 55151);
+}
+
+// A refresh after an option change draws a picture again only when the
+// settings now choose another picture (their feature's own state never
+// changes).
+TEST_F(FinisherPicturesTest, ARefreshRedrawsWhenTheChoiceChanges) {
+  Load({{"StapleInMenu", "Staple2"}, {"2Staple", "P_L_L_T"}, {"HolePunchingSettings", "2_Holes"}});
+  CBitmapCtrl_FinisherSummaryA a(&sheet_, data_.get(), nullptr, "BMP_T003_SelectFinishingA", "TAB_T003_PaperOutput");
+  CBitmapCtrl_FinisherSummaryB b(&sheet_, data_.get(), nullptr, "BMP_T003_SelectFinishingB", "TAB_T003_PaperOutput");
+  EXPECT_TRUE(a.NeedsRedraw(0, false));
+  EXPECT_TRUE(b.NeedsRedraw(0, false));
+  EXPECT_FALSE(a.NeedsRedraw(0, false));
+  EXPECT_FALSE(b.NeedsRedraw(0, false));
+  ASSERT_EQ(data_->SetOption("2Staple", "P_T_L_R"), S_OK);
+  EXPECT_TRUE(a.NeedsRedraw(0, false));
+  EXPECT_FALSE(b.NeedsRedraw(0, false)) << "no punch: picture B stays none";
+  ASSERT_EQ(data_->SetOption("PunchHoleInMenu", "2Holes"), S_OK);
+  EXPECT_FALSE(a.NeedsRedraw(0, false));
+  EXPECT_TRUE(b.NeedsRedraw(0, false));
+}
+
+// Every setting the two pictures read, swept table by table from all
+// finishing off: each picture chosen is one the sample's layout library
+// holds, and every picture of the tables is chosen by some setting.
+TEST_F(FinisherPicturesTest, EveryPictureChosenIsInTheLayoutLibrary) {
+  using Axis = std::pair<const char*, std::vector<const char*>>;
+  const std::vector<const char*> staples = {"Off", "Staple1", "Staple2", "Staple4"};
+  const std::vector<const char*> corners = {"P_TL_L_TL", "P_TL_L_TR", "P_BL_L_TL", "P_TR_L_BR", "P_BR_L_BL"};
+  const std::vector<const char*> edges = {"P_L_L_T", "P_T_L_R", "P_B_L_L", "P_R_L_B"};
+  const std::vector<std::vector<Axis>> sweeps = {
+      {{"FoldingType",
+        {"BiFoldSingleInside", "BiFoldSingleOutside", "BiFoldMutiple", "BiFoldAndStapleMultiple",
+         "CTriFoldSingleInside", "CTriFoldSingleOutside", "ZTriFoldSingleInside", "ZTriFoldSingleOutside"}}},
+      {{"BookletFinishing", {"Fold", "FoldAndStaple"}}},
+      {{"StapleInMenu", staples}, {"1Staple", corners}, {"2Staple", edges}, {"Collate", {"On", "Off"}}},
+      {{"ZFoldHalfSheet", {"On"}},
+       {"StapleInMenu", staples},
+       {"1Staple", corners},
+       {"2Staple", edges},
+       {"ZFoldHalfSheetOrientation", {"LeftBind", "RightBind"}},
+       {"PunchHoleInMenu", {"None", "2Holes"}},
+       {"HolePunchingSettings", {"2_Holes", "2_4_Holes"}},
+       {"EnableMixSizePrint", {"False", "True"}}},
+      {{"PunchHoleInMenu", {"2Holes", "CoilPunch"}},
+       {"HolePunchingSettings", {"2_Holes", "2_4_Holes", "None"}},
+       {"pfsst_FeatureSet", {"BV", "QV"}},
+       {"CoilPunch", {"False", "True"}},
+       {"2Staple", edges}},
+  };
+  std::set<int> chosen;
+  for (const auto& sweep : sweeps) {
+    Load({});
+    std::function<void(size_t)> run = [&](size_t axis) {
+      if (axis == sweep.size()) {
+        chosen.insert(GetFinisherPictureA(data_.get()));
+        chosen.insert(GetFinisherPictureB(data_.get()));
+        return;
+      }
+      for (const char* option : sweep[axis].second) {
+        ASSERT_EQ(data_->SetOption(sweep[axis].first, option), S_OK) << sweep[axis].first << "=" << option;
+        run(axis + 1);
+      }
+    };
+    run(0);
+  }
+  chosen.erase(0);
+  std::u16string layouts;
+  ASSERT_TRUE(data_->GetDefaultResourceDlls("Layout", &layouts));
+  for (int id : chosen) EXPECT_NE(data_->FindModule(layouts, WORD(id), RT_BITMAP, 0), nullptr) << id;
+  // 10022-10023, 55120-55123, 55151-55154, 55189-55196, 55239-55252,
+  // 55678-55685, 58004-58007 and 58014.
+  EXPECT_EQ(chosen.size(), 45u);
 }
 
 }  // namespace

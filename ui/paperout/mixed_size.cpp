@@ -81,6 +81,9 @@ LRESULT CDlgMixedSizeSettings::OnCancel(CMsgInfo* record) {
 // The partner text.
 
 LRESULT CStaticText_MixPageSize::Refresh(CMsgInfo*) {
+  // The display info binds its feature while it takes the change flags;
+  // without that the title has no name to show.
+  GetChangeFlags();
   SetTitleText();
   std::string partner;
   std::u16string text;

@@ -73,6 +73,11 @@ TEST_F(MixedSizeTest, SizeClassesOfTheMacros) {
 TEST_F(MixedSizeTest, PartnerText) {
   Set("PaperSize", "Letter");
   EXPECT_EQ(Shown("TXT_D010_MixPageSize", 23432), u"Tabloid (11 x 17\")");
+  {
+    WCHAR title[256] = {};
+    GetDlgItemTextW(dialog_, 23433, title, 256);
+    EXPECT_EQ(std::u16string(title), u"Other Paper Size");
+  }
   Set("PaperSize", "A3");
   EXPECT_EQ(Shown("TXT_D010_MixPageSize", 23432), u"A4 (210 x 297 mm)");
   Set("PaperSize", "Legal");

@@ -114,8 +114,9 @@ TEST_F(SummariesTest, FinishingLines) {
       // A fax job has no finishing.
       {{{"JobType", "Fax"}}, ""},
       // Two staples: the name and, without mixed sizes, the edge on its
-      // own line; with mixed sizes only the name.
-      {{{"StapleInMenu", "Staple2"}}, "Two Staples:\r\nunknown\r\nOff"},
+      // own lines (its name has one for each orientation); with mixed sizes
+      // only the name.
+      {{{"StapleInMenu", "Staple2"}}, "Two Staples:\r\nPortrait: Left\r\nLandscape: Top\r\nOff"},
       {{{"StapleInMenu", "Staple2"}, {"EnableMixSizePrint", "True"}}, "Two Staples\r\nOff"},
       // A fold under its group's title.
       {{{"FoldingType", "BiFoldSingleInside"}}, "Bi-Fold, One Sheet: Inside\r\nOff"},
