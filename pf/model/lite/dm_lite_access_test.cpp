@@ -482,7 +482,7 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
                                                "BodyPaperSize", "FinishingSize", "EnableFinishingSizeShift",
                                                "EnableImagePositionShift", "EnableTrimAngleShift_HeadTail",
                                                "EnableTrimAngleShift_Fore", "EnableTrimPositionShift",
-                                               "EnableCoverPositionShift"}));
+                                               "EnableCoverPositionShift", "SeparatorOptions", "OHPPaperTray"}));
 
   // From the cache and from the description alike.
   for (const HANDLE from : {printer, static_cast<HANDLE>(nullptr)}) {
