@@ -217,13 +217,9 @@ TEST_F(PrintedSpecialPages, TransparencySeparatorsReachTheJob) {
     const DWORD job = Print(Document(2), language.changes, &out);
     ASSERT_NE(job, 0u) << out;
     const std::string bytes = JobBytes(job);
-    const size_t stream = bytes.find("@PJL ENTER LANGUAGE");
-    ASSERT_NE(stream, std::string::npos) << bytes.substr(0, 400);
-    const auto header =
-        Qvpf::testing::CheckPjlHeader(bytes.substr(0, bytes.find('\n', stream) + 1), kStyleJobAttr, language.pdl);
+    const auto header = Header(bytes, kStyleJobAttr, language.pdl);
     ASSERT_TRUE(header.ok) << header.error;
-    std::string lines;
-    for (const std::string& line : header.lines) lines += line + "\n";
+    const std::string lines = HeaderLines(header);
     const auto trailer = Trailer(bytes, kStyleJobAttr, language.pdl);
     ASSERT_TRUE(trailer.ok) << trailer.error;
     if (language.pdl == 1) {

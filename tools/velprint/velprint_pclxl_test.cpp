@@ -42,6 +42,27 @@ class PclXlPrintedJob : public printed_job::FirstPrintedJob {
   std::vector<uint8_t> job_;
 };
 
+// The overlay form under both pages of a red-square job: the stream
+// "MACRO" defined once and executed on each page, the form's blue square
+// under the page's own drawing; without it neither.
+void ExpectFormUnderPages(const pxl_testing::Result& result, bool overlay) {
+  int defined = 0, executed = 0;
+  for (const auto& op : result.operations) {
+    if (op.tag != pxl_testing::kBeginStream && op.tag != pxl_testing::kExecStream) continue;
+    const pxl_testing::Value* name = op.Get(pxl_testing::aStreamName);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->Text(), "MACRO");
+    ++(op.tag == pxl_testing::kBeginStream ? defined : executed);
+  }
+  EXPECT_EQ(defined, overlay ? 1 : 0);
+  EXPECT_EQ(executed, overlay ? 2 : 0);
+  ASSERT_EQ(result.pages.size(), 2u);
+  for (const pxl_testing::Page& page : result.pages) {
+    EXPECT_EQ(page.At(75, 75), overlay ? 0x0000FFu : 0xFFFFFFu) << "the form's square";
+    EXPECT_EQ(page.At(310, 438), 0xFF0000u) << "the page's own drawing";
+  }
+}
+
 int Count(const pxl_testing::Result& result, uint8_t tag) {
   return static_cast<int>(std::count_if(result.operations.begin(), result.operations.end(),
                                         [&](const pxl_testing::Operation& op) { return op.tag == tag; }));
@@ -483,21 +504,7 @@ TEST_F(PclXlPrintedJob, FormJobsMakeFormsThatLaterJobsPrintUnderEveryPage) {
     ASSERT_NE(job, 0u) << out;
     const pxl_testing::Result result = ReadJob(JobBytes(job));
     ASSERT_TRUE(result.ok()) << result.Describe();
-    int defined = 0, executed = 0;
-    for (const auto& op : result.operations) {
-      if (op.tag != pxl_testing::kBeginStream && op.tag != pxl_testing::kExecStream) continue;
-      const pxl_testing::Value* name = op.Get(pxl_testing::aStreamName);
-      ASSERT_NE(name, nullptr);
-      EXPECT_EQ(name->Text(), "MACRO");
-      ++(op.tag == pxl_testing::kBeginStream ? defined : executed);
-    }
-    EXPECT_EQ(defined, c.overlay ? 1 : 0);
-    EXPECT_EQ(executed, c.overlay ? 2 : 0);
-    ASSERT_EQ(result.pages.size(), 2u);
-    for (const pxl_testing::Page& page : result.pages) {
-      EXPECT_EQ(page.At(75, 75), c.overlay ? 0x0000FFu : 0xFFFFFFu) << "the form's square";
-      EXPECT_EQ(page.At(310, 438), 0xFF0000u) << "the page's own drawing";
-    }
+    ExpectFormUnderPages(result, c.overlay);
   }
 }
 
@@ -527,26 +534,11 @@ TEST_F(PclXlPrintedJob, AnOverlayChosenInTheSheetPrintsUnderEveryPage) {
       Print(ShellQuoted(script("pages.prn", "vel-print 1\nresolution 600\n" + red + red)), "PDLKind=PCL OutputColor=Color", &out);
   ASSERT_NE(job, 0u) << out;
   const std::string bytes = JobBytes(job);
-  const auto header = Qvpf::testing::CheckPjlHeader(bytes.substr(0, bytes.find('\n', bytes.find("@PJL ENTER LANGUAGE")) + 1),
-                                                    kStyleJobAttr, kPdlPcl);
+  const auto header = Header(bytes, kStyleJobAttr, kPdlPcl);
   EXPECT_TRUE(header.ok) << header.error;
   const pxl_testing::Result result = ReadJob(bytes);
   ASSERT_TRUE(result.ok()) << result.Describe();
-  int defined = 0, executed = 0;
-  for (const auto& op : result.operations) {
-    if (op.tag != pxl_testing::kBeginStream && op.tag != pxl_testing::kExecStream) continue;
-    const pxl_testing::Value* name = op.Get(pxl_testing::aStreamName);
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->Text(), "MACRO");
-    ++(op.tag == pxl_testing::kBeginStream ? defined : executed);
-  }
-  EXPECT_EQ(defined, 1);
-  EXPECT_EQ(executed, 2);
-  ASSERT_EQ(result.pages.size(), 2u);
-  for (const pxl_testing::Page& page : result.pages) {
-    EXPECT_EQ(page.At(75, 75), 0x0000FFu) << "the form's square";
-    EXPECT_EQ(page.At(310, 438), 0xFF0000u) << "the page's own drawing";
-  }
+  ExpectFormUnderPages(result, true);
 }
 
 // A form job whose form file cannot be made has failed: the document's end
