@@ -158,10 +158,15 @@ TEST_F(VeluiRunWatermarkPreview, TheMarginsAndTheAnchorShow) {
                  "Margins_Top=300")
                 .exit_code,
             0);
-  const auto run = Sheet(std::string(kNewMine) + "drag 41030 60 80 50 70\nsnap D026_guide\ncancel\nok\n");
+  const auto run = Sheet(std::string(kNewMine) + "drag 41030 60 80 50 70\nsnap D026_guide\nclick 65462\nsnap D026_mm\n"
+                         "cancel\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   ExpectPicture("D026_guide");
-  EXPECT_FALSE(Has(SnapLine("D026_guide", 41038), "\"0\"")) << SnapLine("D026_guide", 41038);
+  // The sheet's unit is inches; the dialog's unit buttons switch the offsets
+  // to whole millimetres.
+  EXPECT_TRUE(Has(SnapLine("D026_guide", 41038), "\"-4.6\"")) << SnapLine("D026_guide", 41038);
+  EXPECT_TRUE(Has(SnapLine("D026_mm", 41038), "\"-117\"")) << SnapLine("D026_mm", 41038);
+  EXPECT_TRUE(Has(SnapLine("D026_mm", 65462), "checked=1")) << SnapLine("D026_mm", 65462);
 }
 
 }  // namespace
