@@ -179,6 +179,7 @@ bool Render(State& state, Memory& m, ddi::PathObject& path, bool fill, bool stro
   bool doFill = false, doStroke = false;
   COLORREF fillColour = 0, penColour = 0;
   int penWidth = 1;
+  bool dashed = false;
   if (fill) {
     const auto stock = state.stock.find(DC_BRUSH);
     bool hollow = false;
@@ -196,8 +197,9 @@ bool Render(State& state, Memory& m, ddi::PathObject& path, bool fill, bool stro
     Object* p = FindObject(state, m.dc->pen);
     if (!p || p->kind != Object::kPen) return Fail(ERROR_NOT_SUPPORTED, false);
     const DWORD style = p->pen.style & PS_STYLE_MASK;
-    if (style == PS_SOLID || style == PS_INSIDEFRAME) {
+    if (style == PS_SOLID || style == PS_INSIDEFRAME || style == PS_DASH) {
       doStroke = true;
+      dashed = style == PS_DASH;
       penColour = p->pen.color;
       penWidth = std::max<int>(1, int(p->pen.width));
     } else if (style != PS_NULL) {
@@ -218,6 +220,12 @@ bool Render(State& state, Memory& m, ddi::PathObject& path, bool fill, bool stro
       cairo_set_line_width(cr, penWidth);
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
       cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      if (dashed) {
+        // A cosmetic dash: 18 pixels drawn, 6 left, butt ends.
+        static constexpr double kDash[] = {18, 6};
+        cairo_set_dash(cr, kDash, 2, 0);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+      }
       SetColour(cr, penColour);
       cairo_stroke(cr);
     }

@@ -191,6 +191,17 @@ TEST(MemoryPaths, FillsAndStrokes) {
     SelectObject(canvas.dc, old);
     DeleteObject(pen);
   }
+  {  // A dashed pen one pixel wide: 18 pixels drawn, then 6 left.
+    Canvas24 canvas(60, 4);
+    HPEN pen = CreatePen(PS_DASH, 1, red);
+    HGDIOBJ old = SelectObject(canvas.dc, pen);
+    ASSERT_TRUE(MoveToEx(canvas.dc, 0, 1, nullptr));
+    ASSERT_TRUE(LineTo(canvas.dc, 48, 1));
+    for (int x : {0, 17, 24, 41}) EXPECT_EQ(canvas.At(x, 1), red) << x;
+    for (int x : {18, 23, 42, 47}) EXPECT_EQ(canvas.At(x, 1), white) << x;
+    SelectObject(canvas.dc, old);
+    DeleteObject(pen);
+  }
   {  // Brushes the picture cannot paint are refused, not drawn another way.
     Canvas24 canvas(8, 8);
     HBRUSH hatch = CreateHatchBrush(HS_CROSS, red);

@@ -193,6 +193,20 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
     return script;
   }
 
+  // The job header up to the end of its language switch, read by the PJL
+  // checker (not ok when the job has no language switch).
+  static Qvpf::testing::PjlCheck Header(const std::string& bytes, int style, int pdl) {
+    const size_t stream = bytes.find("@PJL ENTER LANGUAGE");
+    if (stream == std::string::npos) return {false, "no language switch: " + bytes.substr(0, 400), {}};
+    return Qvpf::testing::CheckPjlHeader(bytes.substr(0, bytes.find('\n', stream) + 1), style, pdl);
+  }
+  // The lines of a checked header, each ended by a newline.
+  static std::string HeaderLines(const Qvpf::testing::PjlCheck& header) {
+    std::string lines;
+    for (const std::string& line : header.lines) lines += line + "\n";
+    return lines;
+  }
+
   // The job trailer from its last universal exit, read by the PJL checker.
   static Qvpf::testing::PjlTrailerCheck Trailer(const std::string& bytes, int style, int pdl) {
     const size_t at = bytes.rfind("\x1b%-12345X");

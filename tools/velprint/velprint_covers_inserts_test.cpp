@@ -193,6 +193,45 @@ TEST_F(PrintedSpecialPages, ACustomCoverSizeReachesTheTicket) {
   EXPECT_TRUE(check.ok) << check.error << "\n" << header;
 }
 
+// Transparency separators chosen in their dialog (from the paper menu of
+// the basic tab) reach the printed job: the PCL XL header asks for blank
+// slip sheets from the tray chosen, the RQTM job's trailer names them;
+// both pass the PJL checker.
+TEST_F(PrintedSpecialPages, TransparencySeparatorsReachTheJob) {
+  Install(true, {}, true);
+  const auto script = root() / "sheet.txt";
+  std::ofstream(script) << "tab 1\nmenu 23402 Transparency Separators\nselect 23421 Blank Sheets\n"
+                           "select 23423 Tray 1\nok\nok\n";
+  const ToolRun run = RunTool(Machine() + Bin() + "velui-run document Corvus " + ShellQuoted(script) + " --out " +
+                              ShellQuoted(root() / "sheet"));
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  ASSERT_NE(run.out.find("sheet closed with OK"), std::string::npos) << run.out;
+
+  const struct {
+    const char* changes;
+    int pdl;
+  } languages[] = {{"PDLKind=PCL", 1}, {"PDLKind=RQTM", kPdlRqtm}};
+  for (const auto& language : languages) {
+    SCOPED_TRACE(language.changes);
+    std::string out;
+    const DWORD job = Print(Document(2), language.changes, &out);
+    ASSERT_NE(job, 0u) << out;
+    const std::string bytes = JobBytes(job);
+    const auto header = Header(bytes, kStyleJobAttr, language.pdl);
+    ASSERT_TRUE(header.ok) << header.error;
+    const std::string lines = HeaderLines(header);
+    const auto trailer = Trailer(bytes, kStyleJobAttr, language.pdl);
+    ASSERT_TRUE(trailer.ok) << trailer.error;
+    if (language.pdl == 1) {
+      EXPECT_NE(lines.find("@PJL SET SLIPSHEET=BLANK\n@PJL SET SLIPSHEETFEEDER=TRAY1\n"), std::string::npos) << lines;
+    } else {
+      EXPECT_EQ(lines.find("SLIPSHEET"), std::string::npos) << lines;
+      ASSERT_TRUE(trailer.info.contains("SLIPSHEET"));
+      EXPECT_EQ(trailer.info.at("SLIPSHEET"), "EMPTY");
+    }
+  }
+}
+
 // Without special pages there is no ticket: the job starts with its header.
 TEST_F(PrintedSpecialPages, NoSpecialPagesNoTicket) {
   InstallWholeDriver();

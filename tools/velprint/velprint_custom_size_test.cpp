@@ -44,13 +44,9 @@ class CustomSizePrint : public printed_job::FirstPrintedJob {
       const DWORD job = Print(Document(1), std::string(language.changes) + " " + changes, &out);
       ASSERT_NE(job, 0u) << out;
       const std::string bytes = JobBytes(job);
-      const size_t stream = bytes.find("@PJL ENTER LANGUAGE");
-      ASSERT_NE(stream, std::string::npos) << bytes.substr(0, 400);
-      const auto header =
-          Qvpf::testing::CheckPjlHeader(bytes.substr(0, bytes.find('\n', stream) + 1), kStyleJobAttr, language.pdl);
+      const auto header = Header(bytes, kStyleJobAttr, language.pdl);
       ASSERT_TRUE(header.ok) << header.error;
-      std::string lines;
-      for (const std::string& line : header.lines) lines += line + "\n";
+      const std::string lines = HeaderLines(header);
       // The paper's long edge leads, as for the sizes of the list.
       EXPECT_TRUE(Has(lines, "@PJL SET PAPERDIRECTION=LEF\n")) << lines;
       const auto trailer = Trailer(bytes, kStyleJobAttr, language.pdl);

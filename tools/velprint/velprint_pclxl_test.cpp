@@ -42,6 +42,27 @@ class PclXlPrintedJob : public printed_job::FirstPrintedJob {
   std::vector<uint8_t> job_;
 };
 
+// The overlay form under both pages of a red-square job: the stream
+// "MACRO" defined once and executed on each page, the form's blue square
+// under the page's own drawing; without it neither.
+void ExpectFormUnderPages(const pxl_testing::Result& result, bool overlay) {
+  int defined = 0, executed = 0;
+  for (const auto& op : result.operations) {
+    if (op.tag != pxl_testing::kBeginStream && op.tag != pxl_testing::kExecStream) continue;
+    const pxl_testing::Value* name = op.Get(pxl_testing::aStreamName);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->Text(), "MACRO");
+    ++(op.tag == pxl_testing::kBeginStream ? defined : executed);
+  }
+  EXPECT_EQ(defined, overlay ? 1 : 0);
+  EXPECT_EQ(executed, overlay ? 2 : 0);
+  ASSERT_EQ(result.pages.size(), 2u);
+  for (const pxl_testing::Page& page : result.pages) {
+    EXPECT_EQ(page.At(75, 75), overlay ? 0x0000FFu : 0xFFFFFFu) << "the form's square";
+    EXPECT_EQ(page.At(310, 438), 0xFF0000u) << "the page's own drawing";
+  }
+}
+
 int Count(const pxl_testing::Result& result, uint8_t tag) {
   return static_cast<int>(std::count_if(result.operations.begin(), result.operations.end(),
                                         [&](const pxl_testing::Operation& op) { return op.tag == tag; }));
@@ -483,22 +504,41 @@ TEST_F(PclXlPrintedJob, FormJobsMakeFormsThatLaterJobsPrintUnderEveryPage) {
     ASSERT_NE(job, 0u) << out;
     const pxl_testing::Result result = ReadJob(JobBytes(job));
     ASSERT_TRUE(result.ok()) << result.Describe();
-    int defined = 0, executed = 0;
-    for (const auto& op : result.operations) {
-      if (op.tag != pxl_testing::kBeginStream && op.tag != pxl_testing::kExecStream) continue;
-      const pxl_testing::Value* name = op.Get(pxl_testing::aStreamName);
-      ASSERT_NE(name, nullptr);
-      EXPECT_EQ(name->Text(), "MACRO");
-      ++(op.tag == pxl_testing::kBeginStream ? defined : executed);
-    }
-    EXPECT_EQ(defined, c.overlay ? 1 : 0);
-    EXPECT_EQ(executed, c.overlay ? 2 : 0);
-    ASSERT_EQ(result.pages.size(), 2u);
-    for (const pxl_testing::Page& page : result.pages) {
-      EXPECT_EQ(page.At(75, 75), c.overlay ? 0x0000FFu : 0xFFFFFFu) << "the form's square";
-      EXPECT_EQ(page.At(310, 438), 0xFF0000u) << "the page's own drawing";
-    }
+    ExpectFormUnderPages(result, c.overlay);
   }
+}
+
+// The overlay a user names in the overlay dialog of the watermark-and-form
+// tab is what the next job prints under its pages: the form a form job
+// made is defined once as a stream and executed on each page, the job read
+// by the strict reader with the form's square under the page's drawing.
+TEST_F(PclXlPrintedJob, AnOverlayChosenInTheSheetPrintsUnderEveryPage) {
+  Install(true, {}, true);
+  const auto script = [&](const char* name, const std::string& text) {
+    const auto path = root() / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  };
+  std::string out;
+  const auto form = script("form.prn", "vel-print 1\nresolution 600\npage\nbrush solid #0000FF\nrect 300 300 900 900\n");
+  ASSERT_NE(Print(ShellQuoted(form), "PDLKind=PCL OutputColor=Color JobType=Form FormName=Letterhead", &out), 0u)
+      << out;
+  const auto sheet = script("sheet.txt", "tab 4\nclick 24809\nclick 24845\ntype 24840 Letterhead\nok\nok\n");
+  const printed_job::ToolRun run = printed_job::RunTool(Machine() + Bin() + "velui-run document Corvus " +
+                                                        ShellQuoted(sheet) + " --out " + ShellQuoted(root() / "sheet"));
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  ASSERT_NE(run.out.find("sheet closed with OK"), std::string::npos) << run.out;
+
+  const std::string red = "page\nbrush solid #FF0000\nrect 1480 2508 3480 4508\n";
+  const DWORD job =
+      Print(ShellQuoted(script("pages.prn", "vel-print 1\nresolution 600\n" + red + red)), "PDLKind=PCL OutputColor=Color", &out);
+  ASSERT_NE(job, 0u) << out;
+  const std::string bytes = JobBytes(job);
+  const auto header = Header(bytes, kStyleJobAttr, kPdlPcl);
+  EXPECT_TRUE(header.ok) << header.error;
+  const pxl_testing::Result result = ReadJob(bytes);
+  ASSERT_TRUE(result.ok()) << result.Describe();
+  ExpectFormUnderPages(result, true);
 }
 
 // A form job whose form file cannot be made has failed: the document's end

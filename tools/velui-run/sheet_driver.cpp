@@ -78,6 +78,7 @@ struct MenuEntry {
   UINT id = 0;
   bool separator = false;
   bool grayed = false;
+  bool checked = false;
 };
 
 bool ReadEntry(HMENU menu, int position, MenuEntry* entry) {
@@ -92,6 +93,7 @@ bool ReadEntry(HMENU menu, int position, MenuEntry* entry) {
   entry->id = item.wID;
   entry->separator = item.fType & MFT_SEPARATOR;
   entry->grayed = item.fState & MFS_GRAYED;
+  entry->checked = item.fState & MFS_CHECKED;
   return true;
 }
 
@@ -175,6 +177,7 @@ void SheetDriver::RecordMenu(HWND window, HMENU menu) {
     if (!items.empty()) items += " | ";
     items += entry.separator ? "-" : OneLine(entry.text);
     if (entry.grayed) items += " (grayed)";
+    if (entry.checked) items += " (checked)";
   }
   const Step* step = std::exchange(picking_, nullptr);
   std::string picked;

@@ -23,7 +23,7 @@ class VeluiRunSpecialPages : public velui_run_test::SampleSheetFixture {
     const size_t at = line.find(" items=");
     return at == std::string::npos ? line : line.substr(at + 7);
   }
-  static constexpr int kList = 3001, kDelete = 3003, kDeleteAll = 3004, kUndo = 3007;
+  static constexpr int kList = 3001, kDelete = 3003, kDeleteAll = 3004, kUp = 3005, kDown = 3006, kUndo = 3007;
 };
 
 // Inserts after pages 3, 4 and 7, both covers on one paper and pages 5 to
@@ -69,6 +69,42 @@ TEST_F(VeluiRunSpecialPages, PagesAreAddedListedDeletedAndUndone) {
   velwin::testing::UpdateReferenceIfAsked(root() / "out" / "added.png", reference);
   std::string why;
   EXPECT_TRUE(velwin::testing::PngMatches(root() / "out" / "added.png", reference, 200, 64, &why)) << why;
+}
+
+// Two inserts after page 3 are put in the user's order by the arrow
+// buttons: each shows its arrow while it can move and its greyed arrow
+// otherwise, and the focus goes to the other button when the one pressed
+// can move no further. The add pictures open their dialogs, the help
+// button the page's topic. The page is laid out as its picture shows it.
+TEST_F(VeluiRunSpecialPages, InsertsAreMovedByTheArrowsAndThePicturesOpenTheirDialogs) {
+  const auto run = Sheet(
+      "tab 5\nclick 3009\ntype 3202 3\nkey tab\nok\n"
+      "click 3009\ntype 3202 3\nkey tab\nclick 3203\nselect 3402 Blue\nok\nok\n"
+      "click 3001 20 24\nsnap first\nclick 3006\nsnap moved\nclick 3005\nsnap back\n"
+      "click 65457 4 4\nsnap picture\ncancel\nclick 65455\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  const std::string white = "3; Insert; Sheets: 1; Letter (8.5 x 11\"), Auto, Plain";
+  const std::string blue = "3; Insert; Sheets: 1; Letter (8.5 x 11\"), Blue, Plain";
+  EXPECT_EQ(Rows("first"), "[" + white + "|" + blue + "]");
+  EXPECT_TRUE(Has(Line("first", kUp), " disabled")) << Line("first", kUp);
+  EXPECT_TRUE(Has(Line("first", kDown), " enabled")) << Line("first", kDown);
+  EXPECT_TRUE(Has(Line("first", kUp), "\"\"")) << "the arrow replaces the caption: " << Line("first", kUp);
+  EXPECT_EQ(Rows("moved"), "[" + blue + "|" + white + "]");
+  EXPECT_TRUE(Has(Line("moved", kDown), " disabled")) << Line("moved", kDown);
+  EXPECT_TRUE(Has(Line("moved", kUp), " focused")) << Line("moved", kUp);
+  EXPECT_EQ(Rows("back"), "[" + white + "|" + blue + "]");
+  EXPECT_TRUE(Has(Line("back", kDown), " focused")) << Line("back", kDown);
+  EXPECT_TRUE(Has(Read("picture.txt"), "#32770 id=0 \"Add Inserts\"")) << Read("picture.txt");
+  const std::string journal = Read("journal.txt");
+  EXPECT_TRUE(Has(journal, "sppages.htm")) << journal;
+  for (const char* snap : {"first", "moved"})
+    EXPECT_TRUE(Has(journal, std::string("layout of ") + snap + ": no finding")) << journal;
+
+  // The towards-the-start arrow black, the other greyed.
+  const auto reference = std::filesystem::path(VEL_VELUI_RUN_DIR) / "pages" / "corvus_T010_moved.png";
+  velwin::testing::UpdateReferenceIfAsked(root() / "out" / "moved.png", reference);
+  std::string why;
+  EXPECT_TRUE(velwin::testing::PngMatches(root() / "out" / "moved.png", reference, 200, 64, &why)) << why;
 }
 
 // A page list the grammar or the document refuses is named by its message

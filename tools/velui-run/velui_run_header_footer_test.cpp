@@ -4,6 +4,7 @@
 // in the preferences another process reads, Cancel puts them back.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "sheet_fixture.h"
@@ -19,6 +20,13 @@ constexpr char kOpen[] = "tab 3\nclick 24940\n";
 class VeluiRunHeaderFooter : public velui_run_test::SampleSheetFixture {
  protected:
   std::string Features() { return Tool("features Corvus").out; }
+  // The printing preferences opened for a user who may not change them.
+  velwin::testing::ToolRun ReadOnlySheet(const std::string& script) {
+    const auto path = root() / "readonly_script.txt";
+    std::ofstream(path) << script;
+    return velwin::testing::RunTool(Machine() + Bin() + "velui-run document Corvus " + path.string() + " --out " +
+                                    (root() / "out").string() + " --no-permission");
+  }
 };
 
 TEST_F(VeluiRunHeaderFooter, OkKeepsTheItemsPlacesSizeAndColour) {
@@ -69,6 +77,18 @@ TEST_F(VeluiRunHeaderFooter, ASizeWithALetterIsRefused) {
   EXPECT_TRUE(Has(Read("D056_refused.txt"), "Edit id=1001 \"10\"")) << Read("D056_refused.txt");
   const std::string features = Features();
   EXPECT_TRUE(Has(features, "\nHFFontSize = 10\n")) << features;
+}
+
+// Without permission to change the settings the dialog still opens, with
+// the items' list shown disabled: a double click prints nothing more and
+// the item keeps its state.
+TEST_F(VeluiRunHeaderFooter, ADoubleClickWithoutPermissionChangesNothing) {
+  const auto run = ReadOnlySheet(std::string(kOpen) + "dclick 24901\nsnap D056_locked\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_TRUE(Has(Read("D056_locked.txt"), "\"Header and Footer\"")) << Read("D056_locked.txt");
+  EXPECT_TRUE(Has(SnapLine("D056_locked", 24901), "|Date Do Not Print |")) << SnapLine("D056_locked", 24901);
+  EXPECT_TRUE(Has(SnapLine("D056_locked", 24901), " disabled")) << SnapLine("D056_locked", 24901);
+  EXPECT_TRUE(Has(Features(), "\nHFDateToPrint = Off\n")) << Features();
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST_F(VeluiRunPaperOutput, APaperPickedFromTheMenuIsKept) {
   EXPECT_TRUE(Has(menu, " | &Envelope #10 (4.125 x 9.5\") | &A3 (297 x 420 mm) | &Tabloid (11 x 17\") | - | "
                         "&Custom Size | Custom Size by &Width and Length | - | "))
       << menu;
-  EXPECT_TRUE(Has(menu, " | &Auto Select | &Tray 1 | ")) << menu;
+  EXPECT_TRUE(Has(menu, " | &Auto Select (checked) | &Tray 1 | ")) << menu;
   EXPECT_TRUE(Has(menu, " | &Mixed Paper Sizes | &Covers and Separators | &Transparency Separators -> "
                         "picked &A5 (148 x 210 mm)"))
       << menu;
@@ -48,7 +48,7 @@ TEST_F(VeluiRunPaperOutput, TrayEntriesCarryWhatTheTraysReport) {
             0);
   const auto run = Sheet("tab 1\nmenu 23402 Tray 1 - A4, SEF, Plain, White\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out;
-  EXPECT_TRUE(Has(MenuLine(), " | &Auto Select | &Tray 1 - A4, SEF, Plain, White | ")) << MenuLine();
+  EXPECT_TRUE(Has(MenuLine(), " | &Auto Select (checked) | &Tray 1 - A4, SEF, Plain, White | ")) << MenuLine();
   EXPECT_TRUE(Has(Features(), "\nInputBin = Tray1\n"));
 }
 
@@ -245,7 +245,7 @@ TEST_F(VeluiRunPaperOutput, FinishingMenu) {
   const auto run = Sheet("tab 1\nmenu 23404 Two Staples\nsnap tab\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
   const std::string menu = MenuLine();
-  EXPECT_TRUE(Has(menu, " | &Top Left | &Two Staples | - | &Off | &2 Holes | ")) << menu;
+  EXPECT_TRUE(Has(menu, " | &Top Left | &Two Staples | - | &Off (checked) | &2 Holes | ")) << menu;
   EXPECT_TRUE(Has(menu, " | - | &Folding | &Booklet Finishing -> picked &Two Staples")) << menu;
   // The edge's name has a line for each orientation.
   EXPECT_TRUE(Has(Read("tab.txt"), "\"Two Staples:\r\nPortrait: Left\r\nLandscape: Top\r\n")) << Read("tab.txt");

@@ -182,4 +182,23 @@ TEST_F(VeluiRunSizesSeparators, RefusedSeparatorPagesAreNamed) {
   EXPECT_TRUE(Has(Features(), "\nSeparatorLocation01 = 0\n"));
 }
 
+// Transparency separators picked in their dialog, opened from the basic
+// tab's paper menu, are what a new process reads; the menu's entry is then
+// checked and the dialog shows the choice again.
+TEST_F(VeluiRunSizesSeparators, TransparencySeparatorsAreKeptAndShownAgain) {
+  auto run = Sheet("tab 1\nmenu 23402 Transparency Separators\nselect 23421 Blank Sheets\nselect 23423 Tray 1\n"
+                   "snap D009_chosen\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_TRUE(Has(Read("D009_chosen.txt"), "\"Transparency Separators\"")) << Read("D009_chosen.txt");
+  ExpectPicture("D009_chosen");
+  const std::string features = Features();
+  EXPECT_TRUE(Has(features, "\nSeparatorOptions = Blank\n")) << features;
+  EXPECT_TRUE(Has(features, "\nOHPPaperTray = Tray1\n")) << features;
+
+  run = Sheet("tab 1\nmenu 23402 Transparency Separators\nsnap D009_again\ncancel\ncancel\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(Read("journal.txt"), "&Transparency Separators (checked) -> picked")) << Read("journal.txt");
+  EXPECT_TRUE(Has(SnapLine("D009_again", 23421), "\"Blank Sheets\"")) << SnapLine("D009_again", 23421);
+}
+
 }  // namespace

@@ -85,7 +85,8 @@ TEST_F(VeluiRunSPPaperMenus, AMultipleEditPicksOneSettingForEveryInsert) {
   const std::string menu = MenuLine();
   EXPECT_TRUE(Has(menu, "menu shown: &No Change ")) << menu;
   EXPECT_TRUE(Has(menu, " | - | &No Change | - | &A4 (210 x 297 mm) | &A5 (148 x 210 mm) | ")) << menu;
-  EXPECT_TRUE(Has(menu, " | - | &No Change | - | &Auto | &White | &Blue | ")) << menu;
+  // The colours differ: "No Change" is the colour's current entry.
+  EXPECT_TRUE(Has(menu, " | - | &No Change (checked) | - | &Auto | &White | &Blue | ")) << menu;
   EXPECT_TRUE(Has(Line("picked", 3204), "\"Paper Size: A5 (148 x 210 mm)\r\nPaper Type: Plain\r\n\""))
       << Line("picked", 3204);
   std::string list = List();

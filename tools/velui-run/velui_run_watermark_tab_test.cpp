@@ -22,7 +22,9 @@ TEST_F(VeluiRunWatermarkTab, AWatermarkPickedFromTheMenuIsKept) {
   EXPECT_TRUE(Has(SnapLine("T006_draft", 1670), "\"Draft\"")) << SnapLine("T006_draft", 1670);
   const std::string menu = MenuLine();
   EXPECT_TRUE(Has(menu, "menu shown: &None ")) << menu;
-  EXPECT_TRUE(Has(menu, " | &Confidential | &Draft | &Printed on | - | &New | &Edit | &Delete -> picked &Draft"))
+  // "None" is the current choice, and it cannot be deleted.
+  EXPECT_TRUE(Has(menu, " (checked) | &Confidential | &Draft | &Printed on | - | &New | &Edit | &Delete (grayed) "
+                        "-> picked &Draft"))
       << menu;
   ExpectPicture("T006_draft");
   // Another process reads the watermark and its values from the preferences.
@@ -146,6 +148,25 @@ TEST_F(VeluiRunWatermarkPreview, ADragStoresTheOffsets) {
   ASSERT_NE(at, std::string::npos) << features;
   const int across = std::stoi(features.substr(at + 16));
   EXPECT_GT(across, 0);
+}
+
+// With print margins kept for any paper the preview leaves them white; a
+// watermark moved off its corner shows its box, the corner it is anchored
+// to and the watermark's own corner, joined.
+TEST_F(VeluiRunWatermarkPreview, TheMarginsAndTheAnchorShow) {
+  ASSERT_EQ(Tool("set Corvus --save preferences SpecifyMargins=On SpecifyMarginsPaperSize=Off Margins_Left=400 "
+                 "Margins_Top=300")
+                .exit_code,
+            0);
+  const auto run = Sheet(std::string(kNewMine) + "drag 41030 60 80 50 70\nsnap D026_guide\nclick 65462\nsnap D026_mm\n"
+                         "cancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  ExpectPicture("D026_guide");
+  // The sheet's unit is inches; the dialog's unit buttons switch the offsets
+  // to whole millimetres.
+  EXPECT_TRUE(Has(SnapLine("D026_guide", 41038), "\"-4.6\"")) << SnapLine("D026_guide", 41038);
+  EXPECT_TRUE(Has(SnapLine("D026_mm", 41038), "\"-117\"")) << SnapLine("D026_mm", 41038);
+  EXPECT_TRUE(Has(SnapLine("D026_mm", 65462), "checked=1")) << SnapLine("D026_mm", 65462);
 }
 
 }  // namespace

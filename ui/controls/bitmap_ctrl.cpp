@@ -143,17 +143,20 @@ int CBitmapCtrl::GetBitmapId() {
   return std::atoi(values[1].c_str());
 }
 
-HMODULE CBitmapCtrl::GetBitmapModule(int id) {
-  std::vector<std::string> values;
-  HMODULE module = nullptr;
-  if (ReadBitmapValues(&values) && !values.empty())
-    module = data_->FindModule(velwin::ToUtf16(values[0]), WORD(id), RT_BITMAP, 0);
+HMODULE FindBitmapModule(IDataMgr* data, const std::string& kind, int id) {
+  HMODULE module = kind.empty() ? nullptr : data->FindModule(velwin::ToUtf16(kind), WORD(id), RT_BITMAP, 0);
   if (!module) {
     std::u16string layouts;
-    data_->GetDefaultResourceDlls("Layout", &layouts);
-    module = data_->FindModule(layouts, WORD(id), RT_BITMAP, 0);
+    data->GetDefaultResourceDlls("Layout", &layouts);
+    module = data->FindModule(layouts, WORD(id), RT_BITMAP, 0);
   }
   return module;
+}
+
+HMODULE CBitmapCtrl::GetBitmapModule(int id) {
+  std::vector<std::string> values;
+  const bool named = ReadBitmapValues(&values) && !values.empty();
+  return FindBitmapModule(data_, named ? values[0] : std::string(), id);
 }
 
 HBITMAP CBitmapCtrl::LoadBitmapResource(HMODULE module, int id) {
@@ -245,8 +248,7 @@ void CBitmapCtrl::ComposeImages(HDC paint, const std::vector<std::unique_ptr<Ima
     for (const auto& record : records) {
       MaskedBitmap picture;
       if (LoadMaskedBitmap(GetBitmapModule(record->id), record->id, &picture)) {
-        BitBlt(memory, record->x, record->y, picture.width, picture.height, picture.maskDc, 0, 0, SRCPAINT);
-        BitBlt(memory, record->x, record->y, picture.width, picture.height, picture.imageDc, 0, 0, SRCAND);
+        DrawMaskedPicture(memory, picture, record->x, record->y);
         if (!mixed) {
           lastWidth_ = ScaleX(picture.width);
           lastHeight_ = ScaleY(picture.height);
@@ -267,8 +269,7 @@ void CBitmapCtrl::Present(HDC paint, int targetWidth, int targetHeight, HDC memo
     StretchBlt(paint, 0, 0, targetWidth, targetHeight, memory, 0, 0, width, height, SRCCOPY);
 }
 
-bool CBitmapCtrl::LoadMaskedBitmap(HMODULE module, int id, MaskedBitmap* out) {
-  HBITMAP image = LoadBitmapResource(module, id);
+bool MaskPicture(HBITMAP image, MaskedBitmap* out) {
   if (!image) return false;
   BITMAP info{};
   GetObjectW(image, sizeof info, &info);
@@ -308,7 +309,7 @@ bool CBitmapCtrl::LoadMaskedBitmap(HMODULE module, int id, MaskedBitmap* out) {
   return true;
 }
 
-void CBitmapCtrl::FreeMaskedBitmap(MaskedBitmap* picture) {
+void FreeMaskedPicture(MaskedBitmap* picture) {
   // The contexts go first, so that their bitmaps are no longer selected.
   if (picture->imageDc) DeleteDC(picture->imageDc);
   if (picture->maskDc) DeleteDC(picture->maskDc);
@@ -316,6 +317,17 @@ void CBitmapCtrl::FreeMaskedBitmap(MaskedBitmap* picture) {
   if (picture->mask) DeleteObject(picture->mask);
   *picture = MaskedBitmap{};
 }
+
+void DrawMaskedPicture(HDC dc, const MaskedBitmap& picture, int x, int y) {
+  BitBlt(dc, x, y, picture.width, picture.height, picture.maskDc, 0, 0, SRCPAINT);
+  BitBlt(dc, x, y, picture.width, picture.height, picture.imageDc, 0, 0, SRCAND);
+}
+
+bool CBitmapCtrl::LoadMaskedBitmap(HMODULE module, int id, MaskedBitmap* out) {
+  return MaskPicture(LoadBitmapResource(module, id), out);
+}
+
+void CBitmapCtrl::FreeMaskedBitmap(MaskedBitmap* picture) { FreeMaskedPicture(picture); }
 
 bool CBitmapCtrl::CaptureBackground(HDC memory, int cx, int cy) {
   if (cx == 0 || cy == 0) return true;

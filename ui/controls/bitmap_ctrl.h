@@ -29,6 +29,16 @@ struct MaskedBitmap {
   int height = 0;
 };
 
+// Takes `image` (deleted with the picture) and makes its mask; false when
+// a context or bitmap cannot be made.
+bool MaskPicture(HBITMAP image, MaskedBitmap* out);
+void FreeMaskedPicture(MaskedBitmap* picture);
+// The picture at (x, y) of `dc`, its magenta leaving what is there.
+void DrawMaskedPicture(HDC dc, const MaskedBitmap& picture, int x, int y);
+// The module holding bitmap `id` of a "*Bitmap:" resource kind, else the
+// layout modules' one.
+HMODULE FindBitmapModule(IDataMgr* data, const std::string& kind, int id);
+
 class CBitmapCtrl : public CCtrlBase {
  public:
   CBitmapCtrl(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name);

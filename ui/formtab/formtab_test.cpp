@@ -64,7 +64,10 @@ TEST_F(FormTabTest, DeleteGreyedForTheModelsWatermarks) {
     std::u16string selected;
     DisplayState asked;
     bool enabled;
-  } cases[] = {{u"Draft", kDisplayNormal, false}, {u"Mine", kDisplayNormal, true}, {u"Mine", kDisplayDisabled, false}};
+  } cases[] = {{u"Draft", kDisplayNormal, false},
+               {u"", kDisplayNormal, false},  // "None"
+               {u"Mine", kDisplayNormal, true},
+               {u"Mine", kDisplayDisabled, false}};
   for (const auto& c : cases) {
     ASSERT_EQ(data_->SetOptionW("wmName", c.selected), S_OK);
     del.SetDisplayState(c.asked, nullptr);

@@ -34,7 +34,9 @@ CButton_DelWM::CButton_DelWM(CSystemUIInfo* context, IDataMgr* data, HWND dialog
     : CButton(context, data, dialog, std::move(name), std::move(page)), list_(CWaterMarkList::GetInstance(data)) {}
 
 void CButton_DelWM::SetDisplayState(DisplayState state, HWND window) {
-  if (state != kDisplayDisabled && state != kDisplayHidden && list_ && list_->IsPredefined(CurrentWatermark(data_)))
+  // Only a user watermark can be deleted: neither a model's one nor "None"
+  // (no name), whose deletion would fail without a word.
+  if (state != kDisplayDisabled && state != kDisplayHidden && list_ && !list_->IsUserDefined(CurrentWatermark(data_)))
     state = kDisplayDisabled;
   CButton::SetDisplayState(state, window);
 }

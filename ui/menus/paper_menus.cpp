@@ -143,7 +143,8 @@ UINT CMenuAction_SeparatorsCovers::ApplyDisplayState() {
   const UINT flags = CMenuAction::ApplyDisplayState();
   const bool used = IsFeatureOptionEqual(data_, "AddFrontCover", "On") ||
                     IsFeatureOptionEqual(data_, "AddBackCover", "On") ||
-                    IsFeatureOptionEqual(data_, "InsertSeparators", "On");
+                    IsFeatureOptionEqual(data_, "InsertSeparators", "On") ||
+                    IsFeatureOptionEqual(data_, "InsertSeparators", "True");
   return used ? flags | MF_CHECKED : flags;
 }
 

@@ -127,6 +127,9 @@ TEST_F(PaperMenusTest, DialogEntriesAreCheckedWhileInUse) {
       {"MI_SeparatorsCovers", "AddFrontCover", "Off", false},
       {"MI_SeparatorsCovers", "AddFrontCover", "On", true},
       {"MI_SeparatorsCovers", "AddBackCover", "On", true},
+      // The sample's separators are switched by "False"/"True".
+      {"MI_SeparatorsCovers", "InsertSeparators", "False", false},
+      {"MI_SeparatorsCovers", "InsertSeparators", "True", true},
   };
   for (const Case& c : cases) {
     Build(false, "");

@@ -140,7 +140,8 @@ bool CMenuAction_DelWM::OnMenuCommand(WORD id) {
 
 UINT CMenuAction_DelWM::ApplyDisplayState() {
   DisplayState state = GetState();
-  if (state != kDisplayDisabled && state != kDisplayHidden && list_->IsPredefined(CurrentName(data_)))
+  // A model's watermark and "None" (no name) cannot be deleted.
+  if (state != kDisplayDisabled && state != kDisplayHidden && !list_->IsUserDefined(CurrentName(data_)))
     state = kDisplayDisabled;
   if (PageLocked(context_)) state = kDisplayDisabled;
   return MenuStateFromDisplayState(state);

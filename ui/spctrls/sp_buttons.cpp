@@ -1,12 +1,17 @@
 // The special-pages buttons and add pictures over list model 0.
 #include "sp_buttons.h"
 
+#include <cstdlib>
+
 #include "constraint/message/numbered_more.h"
 #include "sp_dialog_steps.h"
 #include "sp_list_model.h"
 #include "sp_open_dialog.h"
 #include "velwin/cursor.h"
 #include "velwin/focus.h"
+#include "velwin/image.h"
+#include "velwin/paint.h"
+#include "velwin/resource.h"
 #include "velwin/window.h"
 
 namespace Qvpf {
@@ -112,6 +117,16 @@ bool CButton_SP_Move::Move() {
   return false;
 }
 
+LRESULT CButton_SP_Move::Refresh(CMsgInfo*) {
+  if (!info_) return 0;
+  const unsigned flags = GetChangeFlags();
+  const bool indexChanged = info_->UpdateCurrentIndex();
+  ApplyChangeFlags(flags, indexChanged);
+  SubclassButton();
+  if (flags != 0 || indexChanged) RedrawArea();
+  return 0;
+}
+
 void CButton_SP_Move::UpdateDisplayState(HWND window) {
   const bool usable = CanMove();
   ApplyState(usable, window);
@@ -120,6 +135,79 @@ void CButton_SP_Move::UpdateDisplayState(HWND window) {
     SetFocus(window_);
     g_handOverMark = false;
   }
+  std::string kind;
+  const int picture = PictureFor(usable, state, &kind);
+  if (picture != shownPicture_) {
+    shownPicture_ = picture;
+    if (window_) InvalidateRect(window_, nullptr, TRUE);
+  }
+}
+
+void CButton_SP_Move::SetTitleText() {
+  std::string kind;
+  int id = 0;
+  if (!ReadPicture(&kind, &id)) return CButton::SetTitleText();
+  BuildTitleText();
+  SetDlgItemTextW(dialog_, GetTitleItemId(), u"");
+}
+
+bool CButton_SP_Move::ReadPicture(std::string* kind, int* id) {
+  std::vector<std::string> values;
+  if (FAILED(data_->GetFeatureAttribute(GetFeatureName(), "*Bitmap:", &values)) || values.size() != 2) return false;
+  *kind = values[0];
+  *id = std::atoi(values[1].c_str());
+  return *id > 0;
+}
+
+int CButton_SP_Move::PictureFor(bool usable, DisplayState state, std::string* kind) {
+  int id = 0;
+  if (!ReadPicture(kind, &id)) return 0;
+  if (!usable || state == kDisplayDisabled || state == kDisplayHidden)
+    return direction_ == 0 ? kCannotMoveUpPicture : kCannotMoveDownPicture;
+  return id;
+}
+
+int CButton_SP_Move::PictureId() {
+  const bool usable = CanMove();
+  std::string kind;
+  return PictureFor(usable, usable ? GetDisplayState() : kDisplayDisabled, &kind);
+}
+
+LRESULT CButton_SP_Move::ButtonWindowProc(CMsgInfo* record) {
+  const LRESULT answer = CButton::ButtonWindowProc(record);
+  if (record->message == WM_PAINT) RepaintPicture();
+  return answer;
+}
+
+void CButton_SP_Move::RepaintPicture() {
+  const bool usable = CanMove();
+  std::string kind;
+  const int id = PictureFor(usable, usable ? GetDisplayState() : kDisplayDisabled, &kind);
+  if (id == 0 || !window_) return;
+  HMODULE module = FindBitmapModule(data_, kind, id);
+  MaskedBitmap picture;
+  if (module &&
+      MaskPicture(static_cast<HBITMAP>(LoadImageW(module, MAKEINTRESOURCEW(WORD(id)), IMAGE_BITMAP, 0, 0, 0)),
+                  &picture)) {
+    if (HDC dc = GetDC(window_)) {
+      RECT client{};
+      GetClientRect(window_, &client);
+      DrawMaskedPicture(dc, picture, (client.right - picture.width) / 2, (client.bottom - picture.height) / 2);
+      ReleaseDC(window_, dc);
+    }
+  }
+  FreeMaskedPicture(&picture);
+}
+
+void CButton_SP_Move::RedrawArea() {
+  if (!window_) return;
+  RECT rect{};
+  GetWindowRect(window_, &rect);
+  POINT a{rect.left, rect.top}, b{rect.right, rect.bottom};
+  ScreenToClient(dialog_, &a);
+  ScreenToClient(dialog_, &b);
+  rect = RECT{a.x, a.y, b.x, b.y};
+  RedrawWindow(dialog_, &rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 LRESULT CButton_SP_Move::OnCommand(CMsgInfo* record) {

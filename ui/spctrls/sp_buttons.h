@@ -54,20 +54,38 @@ class CButton_SP_Undo : public CSPButtonBase {
 
 // Direction 0 moves the selection one place towards the start (the
 // "IncreasePageOrder" items), 1 towards the end.
+// With a "*Bitmap:" on its feature the button shows that picture while it
+// can move and 54448 (towards the start) or 54449 otherwise, centred on its
+// face with magenta transparent; the picture replaces the caption, which
+// stays the tooltip.
 class CButton_SP_Move : public CSPButtonBase {
  public:
+  static constexpr int kCannotMoveUpPicture = 54448, kCannotMoveDownPicture = 54449;
+
   CButton_SP_Move(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name, std::string page);
+  LRESULT Refresh(CMsgInfo* record) override;
   void UpdateDisplayState(HWND window) override;
+  void SetTitleText() override;
   LRESULT OnCommand(CMsgInfo* record) override;
+  LRESULT ButtonWindowProc(CMsgInfo* record) override;
   virtual bool CanMove();
   virtual bool Move();
   int Direction() const { return direction_; }
+  // The bitmap the button shows now; 0 without a "*Bitmap:".
+  int PictureId();
 
   // The focus hand-over mark of the two move buttons.
   static bool HandOverMarked();
 
  private:
+  // The resource kind and bitmap id of the feature's "*Bitmap:".
+  bool ReadPicture(std::string* kind, int* id);
+  int PictureFor(bool usable, DisplayState state, std::string* kind);
+  void RepaintPicture();
+  void RedrawArea();
+
   int direction_;
+  int shownPicture_ = 0;
 };
 
 class CButton_SP_AddCovers : public CSPButtonBase {

@@ -119,6 +119,11 @@ class SpecialPagesControlsTest : public testing::SampleDialogTest {
     Model().SetChanged(true);
   }
   HWND Item(int id) { return GetDlgItem(dialog_, id); }
+  std::string Text(int id) {
+    char16_t text[64] = {};
+    GetWindowTextW(Item(id), text, 64);
+    return velwin::ToUtf8(text);
+  }
   int Rows() { return int(SendMessageW(Item(3001), LVM_GETITEMCOUNT, 0, 0)); }
   std::string Cell(int row, int column) {
     char16_t text[128] = {};
@@ -258,6 +263,11 @@ TEST_F(SpecialPagesControlsTest, MovingToTheEndDisablesThatDirection) {
   RefreshAll();
   EXPECT_FALSE(IsWindowEnabled(Item(3005))) << "the first element cannot go up";
   ASSERT_TRUE(IsWindowEnabled(Item(3006)));
+  // The sample's arrows while a button can move, else 54448/54449; the
+  // picture replaces the caption.
+  EXPECT_EQ(up->PictureId(), CButton_SP_Move::kCannotMoveUpPicture);
+  EXPECT_EQ(down->PictureId(), 65451);
+  EXPECT_EQ(Text(3005), "");
   SetFocus(Item(3006));
   down->OnCommand(nullptr);
   EXPECT_EQ(Model().GetLastAction(), kSPActionMoved);
@@ -267,6 +277,8 @@ TEST_F(SpecialPagesControlsTest, MovingToTheEndDisablesThatDirection) {
   EXPECT_FALSE(IsWindowEnabled(Item(3006)));
   EXPECT_TRUE(IsWindowEnabled(Item(3005)));
   EXPECT_EQ(GetFocus(), Item(3005)) << "the focus goes to the other move button";
+  EXPECT_EQ(up->PictureId(), 65450);
+  EXPECT_EQ(down->PictureId(), CButton_SP_Move::kCannotMoveDownPicture);
 }
 
 // The covers' OK changes and stores the list before the controls are

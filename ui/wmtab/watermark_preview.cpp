@@ -15,6 +15,7 @@
 #include "watermark/watermark_info.h"
 #include "watermark_painter.h"
 #include "watermark_preview_geometry.h"
+#include "watermark_preview_margins.h"
 
 namespace Qvpf {
 namespace {
@@ -23,6 +24,8 @@ bool g_clickGuard = false;
 
 constexpr int kItemHorizontalText = 41038;
 constexpr int kItemVerticalText = 41040;
+// The guide's circles at full scale.
+constexpr int kGuideRadius = 15;
 
 std::string OptionOf(IDataMgr* data, const char* feature) {
   std::string value;
@@ -118,7 +121,17 @@ bool CBitmapCtrl_WatermarkPreview::Prepare() {
   area_ = pixels;
   ix_ = int(float(w_) / float(pageWidth_) * float(area_.left));
   iy_ = int(float(h_) / float(pageHeight_) * float(area_.top));
+  // A watermark repeated over the whole page ignores the margins.
+  margins_ = Repeated() ? RECT{} : PreviewMargins(data_, paper, area, screen_->logPixelsX, screen_->logPixelsY);
+  controlMargins_ = RECT{LONG(int64_t(margins_.left) * w_ / pageWidth_), LONG(int64_t(margins_.top) * h_ / pageHeight_),
+                         LONG(int64_t(margins_.right) * w_ / pageWidth_),
+                         LONG(int64_t(margins_.bottom) * h_ / pageHeight_)};
   return true;
+}
+
+bool CBitmapCtrl_WatermarkPreview::Repeated() {
+  const std::string repeat = OptionOf(data_, "wmRepeatOnWholePage");
+  return repeat == "On" || repeat == "True";
 }
 
 bool CBitmapCtrl_WatermarkPreview::DrawPage(HDC page) {
@@ -126,12 +139,16 @@ bool CBitmapCtrl_WatermarkPreview::DrawPage(HDC page) {
   if (!CWatermarkInfo(data_->GetDeviceModelMgr()).GetSettings(&record)) return false;
   CPaintDC dc(page, data_->GetDeviceModelMgr());
   CGraphics graphics(&dc);
-  CWatermarkPainter painter(&graphics, page, SIZE{pageWidth_, pageHeight_}, area_, RECT{0, 0, 0, 0});
+  CWatermarkPainter painter(&graphics, page, SIZE{pageWidth_, pageHeight_}, area_, margins_);
   painter.settings = record;
   painter.inColor = OptionOf(data_, "wmPreviewInColor") == "On" ? 1 : 0;
   painter.transparent = 0;
   const bool drawn = record.type == kWmBitmap ? painter.DrawBitmapMark() : painter.DrawTextMark();
   if (!painter.GetExtent(&extent_)) extent_ = RECT{};
+  RECT box{};
+  const bool guided = InDialog() && painter.GetPlacement(&box);
+  DrawMarginsAndGuide(page, SIZE{pageWidth_, pageHeight_}, area_, margins_, guided ? &box : nullptr,
+                      OptionOf(data_, "wmPosition"), kGuideRadius);
   return drawn;
 }
 
@@ -170,8 +187,9 @@ bool CBitmapCtrl_WatermarkPreview::DragStep(bool hitTest) {
   POINT cursor{};
   RECT window{};
   if (!GetCursorPos(&cursor) || !GetWindowRect(window_, &window)) return false;
-  int px = cursor.x - x_ - ix_ - window.left, py = cursor.y - y_ - iy_ - window.top;
-  const int most_x = w_ - 2 * ix_, most_y = h_ - 2 * iy_;
+  const RECT& m = controlMargins_;
+  int px = cursor.x - x_ - ix_ - m.left - window.left, py = cursor.y - y_ - iy_ - window.top - m.top;
+  const int most_x = w_ - 2 * ix_ - m.right - m.left, most_y = h_ - 2 * iy_ - m.bottom - m.top;
   const bool inside = px >= 0 && py >= 0 && px <= most_x && py <= most_y;
   if (hitTest) {
     outside_ = !inside;
@@ -184,16 +202,19 @@ bool CBitmapCtrl_WatermarkPreview::DragStep(bool hitTest) {
     px = std::clamp(px, 0, most_x);
     py = std::clamp(py, 0, most_y);
   }
-  const int dx = ix_ + px - w_ / 2, dy = h_ / 2 - py - iy_;
+  const int dx = m.left + ix_ + px - w_ / 2, dy = h_ / 2 - py - m.top - iy_;
   const int spanX = area_.right - area_.left, spanY = area_.bottom - area_.top;
   int e = int(double(spanX * dx / w_) + 0.5), f = int(double(spanY * dy / h_) + 0.5);
   const int ew = (extent_.right - extent_.left) / 2, eh = (extent_.bottom - extent_.top) / 2;
+  const RECT& pm = margins_;
   const std::string position = OptionOf(data_, "wmPosition");
   const auto has = [&](const char* part) { return position.find(part) != std::string::npos; };
-  if (has("Left")) e += spanX / 2 - ew;
-  else if (has("Right")) e += ew - spanX / 2;
-  if (has("Top")) f += eh - spanY / 2;
-  else if (has("Bottom")) f += spanY / 2 - eh;
+  if (has("Left")) e += spanX / 2 - ew - pm.left;
+  else if (has("Right")) e += pm.right + ew - spanX / 2;
+  else e += pm.right - pm.left;
+  if (has("Top")) f += pm.top + eh - spanY / 2;
+  else if (has("Bottom")) f += spanY / 2 - pm.bottom - eh;
+  else f += pm.top - pm.bottom;
   const float hx = (float(e) / 0.03937008f) / float(screen_->logPixelsX);
   const float vy = (float(f) / 0.03937008f) / float(screen_->logPixelsY);
   // The texts first: the offset boxes take a typed text as their value,
@@ -209,7 +230,7 @@ bool CBitmapCtrl_WatermarkPreview::DragStep(bool hitTest) {
 LRESULT CBitmapCtrl_WatermarkPreview::OnMessage(CMsgInfo* record) {
   if (record->message == WM_PAINT) return OnPaint(record);
   if (!InDialog() || !HasWatermark(data_)) return CallPreviousProc(record);
-  const bool movable = OptionOf(data_, "wmRepeatOnWholePage") != "On" && OptionOf(data_, "wmRepeatOnWholePage") != "True";
+  const bool movable = !Repeated();
   switch (record->message) {
     case WM_LBUTTONDOWN:
       if (!movable) return 0;

@@ -36,9 +36,11 @@ class CBitmapCtrl_WatermarkPreview : public CBitmapCtrl {
   // Open to the tests.
   POINT PagePosition() const { return POINT{x_, y_}; }
   SIZE PageSize() const { return SIZE{w_, h_}; }
+  RECT Margins() const { return margins_; }
 
  private:
   bool InDialog() const { return inDialog_; }
+  bool Repeated();
   // The page at screen resolution with the watermark; the painter's extent.
   bool DrawPage(HDC page);
 
@@ -50,6 +52,8 @@ class CBitmapCtrl_WatermarkPreview : public CBitmapCtrl {
   int pageWidth_ = 0, pageHeight_ = 0;  // the paper in screen pixels
   RECT area_{};                         // the printable area in screen pixels
   int ix_ = 0, iy_ = 0;                 // the printable area's offsets in the control
+  RECT margins_{};                      // the print margins in page pixels
+  RECT controlMargins_{};               // and in the control
   RECT extent_{};
 };
 

@@ -160,6 +160,8 @@ TEST_F(WatermarkTabTest, TheMenuListsPicksAndDeletes) {
 
   list = Entry("MI_Watermark", 10);
   EXPECT_EQ(Items(*list), (std::vector<std::string>{"&None*", "&Confidential", "&Draft", "&Printed on"}));
+  del = Entry("MI_DeleteWatermark");
+  EXPECT_EQ(Items(*del), std::vector<std::string>{"&Delete~"}) << "\"None\" cannot be deleted";
 }
 
 // New at the limit: message 29 with the user's capacity, the edit dialog

@@ -62,7 +62,8 @@ FinishingState CCstHandler_OutputBin::ReadFinishingState() {
   // The first source that holds ends the reads.
   s.interposer = (Holds("AddFrontCover", "On") && Holds("FrontCoverTray", "Interposer")) ||
                          (Holds("AddBackCover", "On") && Holds("BackCoverTray", "Interposer")) ||
-                         (Holds("InsertSeparators", "On") && Holds("SeparatorTray", "Interposer")) ||
+                         ((Holds("InsertSeparators", "On") || Holds("InsertSeparators", "True")) &&
+                          Holds("SeparatorTray", "Interposer")) ||
                          Holds("Separators", "Tray8") || Holds("SP_CNST_6868", "True")
                      ? 1
                      : 0;

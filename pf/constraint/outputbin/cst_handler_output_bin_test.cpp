@@ -204,6 +204,15 @@ TEST_F(OutputBinTest, SheetsFromTheInterposerKeepTheStackerOut) {
   });
 }
 
+TEST_F(OutputBinTest, TheSamplesSeparatorsFromTheInterposerCountToo) {
+  // The sample switches its separators with "False"/"True".
+  const Settings d = {{"Finisher", "DFinisher"}, {"Stacker", "True"}, {"SeparatorTray", "Interposer"}};
+  Settings on = d, off = d;
+  on.push_back({"InsertSeparators", "True"});
+  off.push_back({"InsertSeparators", "False"});
+  Check({{off, "HCSTopTray"}, {on, "TopTray"}});
+}
+
 TEST_F(OutputBinTest, SBFinisher) {
   Check({
       {{{"Finisher", "SBFinisher"}}, "CenterTrayALT"},

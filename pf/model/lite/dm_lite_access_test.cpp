@@ -486,7 +486,7 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
                                                "EnableCoverPositionShift", "EnablePerfectBinding",
                                                "CoverPaperPrintingOptions", "CoverPaperType", "CoverPaperColor",
                                                "CoverPaperTray", "CoverPaperSize", "BypassPaperType",
-                                               "BypassFeedOrientation"}));
+                                               "BypassFeedOrientation", "SeparatorOptions", "OHPPaperTray"}));
 
   // From the cache and from the description alike.
   for (const HANDLE from : {printer, static_cast<HANDLE>(nullptr)}) {

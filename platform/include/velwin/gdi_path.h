@@ -7,7 +7,8 @@
 // outlines of the selected font, from the FreeType text layer) and
 // CloseFigure; FillPath, StrokePath and StrokeAndFillPath use it up with the
 // selected solid (or DC) brush, the fill mode and the selected pen (PS_SOLID,
-// PS_INSIDEFRAME or PS_NULL, its width); outside a path LineTo, Rectangle
+// PS_INSIDEFRAME, PS_DASH of 18 pixels drawn and 6 left, or PS_NULL, its
+// width); outside a path LineTo, Rectangle
 // and Ellipse draw at once. StretchDIBits copies (SRCCOPY) a 1, 4, 8, 24 or
 // 32-bit picture there, nearest neighbour. Other brushes and pens, other
 // raster operations and other pictures are refused (ERROR_NOT_SUPPORTED).

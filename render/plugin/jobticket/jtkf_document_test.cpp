@@ -80,7 +80,7 @@ class JobTicket : public ::testing::Test {
     model_.Mapped("CoverPrintingOptions", "Front", "CoverPrintingOptions", "1", "keyword", "print-front");
     model_.Mapped("CoverPrintingOptions", "None", "CoverPrintingOptions", "2", "keyword", "print-none");
     model_.Named("SPPaperSize", "A4", "1");
-    model_.Named("SPPaperSize", "SpecifySize", "255");
+    model_.Named("SPPaperSize", "SpecifySize", "256");
     model_.Named("SPPaperSize", "Odd", "3");
     model_.attributes[{"SPPaperSize", "A4", "*JTKFSyntax:"}] = "integer";
     model_.attributes[{"SPPaperSize", "A4", "*JTKFValue:"}] = "(21000,29700)";
@@ -167,7 +167,7 @@ class JobTicket : public ::testing::Test {
 };
 
 TEST_F(JobTicket, WritesTheLayoutOfTheTicket) {
-  const std::string ticket = Ticket({Cover(1, 1, 255, 1, 2, 0, 2970, 2100)});
+  const std::string ticket = Ticket({Cover(1, 1, 256, 1, 2, 0, 2970, 2100)});
   const std::string expected =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
       "<ZZZTKF version=\"1.0\" dmtz-version=\"2.06\" xml:lang=\"en-US\">\r\n"
