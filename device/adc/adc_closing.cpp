@@ -2,10 +2,6 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <vector>
-
-#include "velwin/handle.h"
-#include "velwin/sync.h"
 
 namespace adc {
 namespace {
@@ -14,7 +10,6 @@ struct Closing {
   std::mutex lock;
   std::condition_variable done;
   int running = 0;
-  std::vector<HANDLE> threads;
 };
 
 // Made before the exit's wait below, so it outlives it.
@@ -23,27 +18,10 @@ Closing& ClosingState() {
   return state;
 }
 
-// Waits for every kept thread to end: a thread ends only after its free of
-// the library has returned, so nothing of the library's unload runs beside
-// the destructors that follow.
-void WaitForClosingThreads() {
-  WaitForClosing();
-  std::vector<HANDLE> threads;
-  {
-    Closing& s = ClosingState();
-    std::lock_guard hold(s.lock);
-    threads.swap(s.threads);
-  }
-  for (HANDLE thread : threads) {
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-  }
-}
-
-// Its destructor runs at exit, after those of everything made after it and
-// before those made before it (the closing state, the platform's tables).
+// Its destructor runs at exit, and at the library's unload, after those of
+// everything made before it.
 struct WaitOnDestruction {
-  ~WaitOnDestruction() { WaitForClosingThreads(); }
+  ~WaitOnDestruction() { WaitForClosing(); }
 };
 
 }  // namespace
@@ -59,21 +37,9 @@ void ClosingDone() {
   if (--s.running == 0) s.done.notify_all();
 }
 
-void KeepClosingThread(HANDLE thread) {
-  Closing& s = ClosingState();
-  {
-    std::lock_guard hold(s.lock);
-    // Threads that have ended are let go, so a long-running process keeps
-    // only the handles of closings still under way.
-    std::erase_if(s.threads, [](HANDLE kept) {
-      if (WaitForSingleObject(kept, 0) != WAIT_OBJECT_0) return false;
-      CloseHandle(kept);
-      return true;
-    });
-    s.threads.push_back(thread);
-  }
-  static WaitOnDestruction wait;
-}
+// Made once the thread and what it uses exist, so the wait runs before
+// their destructors.
+void WaitAtExit() { static WaitOnDestruction wait; }
 
 void WaitForClosing() {
   Closing& s = ClosingState();

@@ -43,7 +43,8 @@ uint32_t QVZADC_CloseDevice(QvzAdcDevice* device) {
   if (!device) return adc::kAdcArgument;
   adc::ClosingStarted();
   if (HANDLE thread = CreateThread(nullptr, 0, CloseOnThread, Device(device), 0, nullptr)) {
-    adc::KeepClosingThread(thread);
+    CloseHandle(thread);
+    adc::WaitAtExit();
     return adc::kAdcOk;
   }
   adc::ClosingDone();
