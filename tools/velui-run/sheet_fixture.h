@@ -90,28 +90,6 @@ class SampleSheetFixture : public velctl_test::VelctlFixture {
         m[2].str() + " " + m[3].str() + " " + m[4].str());
     return look.exit_code == 0 ? look.out : "failed: " + look.out;
   }
-  // The sample installed again from a copy whose FILE the edit changes (a
-  // model that lacks or renames something).
-  template <typename Edit>
-  void InstallEditedSample(const std::string& file, Edit edit) {
-    const std::filesystem::path copy = root() / "model";
-    std::filesystem::create_directories(copy);
-    for (const auto& entry : std::filesystem::directory_iterator(sampleFolder_))
-      if (entry.is_regular_file())
-        std::filesystem::copy_file(entry.path(), copy / entry.path().filename(),
-                                   std::filesystem::copy_options::overwrite_existing);
-    std::string text;
-    {
-      std::ifstream in(copy / file, std::ios::binary);
-      text.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    edit(text);
-    std::ofstream(copy / file, std::ios::binary) << text;
-    sampleFolder_ = copy.string() + "/";
-    ASSERT_EQ(Admin("printer remove Corvus"), 0);
-    ASSERT_EQ(Admin("driver remove 'VEL Corvus C40'"), 0);
-    InstallSample(true);
-  }
   // The snapshot NAME laid out (the journal's layout check) and as
   // pages/corvus_NAME.png shows it: at most 200 pixels differing, each
   // channel by at most 64 (VEL_UPDATE_REFERENCES rewrites the reference).
@@ -124,20 +102,21 @@ class SampleSheetFixture : public velctl_test::VelctlFixture {
     EXPECT_TRUE(velwin::testing::PngMatches(picture, reference, 200, 64, &why)) << name << ": " << why;
   }
 
-  // The printer installed again from a copy of the sample whose description
-  // `edit` changed (a model the sample itself is not).
-  void ReinstallSampleEdited(const std::function<void(std::string& description)>& edit) {
+  // The printer installed again from a fresh copy of the sample whose FILE
+  // `edit` changed (a model the sample itself is not); each call starts from
+  // the sample again.
+  void InstallEditedSample(const std::string& file, const std::function<void(std::string& text)>& edit) {
     const std::filesystem::path copy = root() / ("model" + std::to_string(++models_));
     std::filesystem::create_directories(copy);
     for (const auto& entry : std::filesystem::directory_iterator(std::string(VEL_SAMPLES) + "/corvus/"))
       if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), copy / entry.path().filename());
-    std::string description;
+    std::string text;
     {
-      std::ifstream in(copy / "corvus.dxd", std::ios::binary);
-      description.assign(std::istreambuf_iterator<char>(in), {});
+      std::ifstream in(copy / file, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), {});
     }
-    edit(description);
-    std::ofstream(copy / "corvus.dxd", std::ios::binary) << description;
+    edit(text);
+    std::ofstream(copy / file, std::ios::binary) << text;
     sampleFolder_ = copy.string() + "/";
     ASSERT_EQ(Admin("printer remove Corvus"), 0);
     ASSERT_EQ(Admin("driver remove 'VEL Corvus C40'"), 0);

@@ -151,7 +151,7 @@ TEST_F(VeluiRunFinishingAdjust, AFinishedLengthBelowItsWidthIsStoredSwapped) {
 // edges are cut: applying the page with both refuses with message 117 and
 // keeps the page open; another size then closes it.
 TEST_F(VeluiRunFinishingAdjust, AForbiddenSizeKeepsThePage) {
-  ReinstallSampleEdited([](std::string& description) {
+  InstallEditedSample("corvus.dxd", [](std::string& description) {
     description += "\n*ConstraintsArray: NoA3WithThreeEdgesCut\n{\n"
                    "    *Constraint: LIST(CutMethod.CutMinThreeEdges, NORMAL, NONE)\n"
                    "    *Constraint: LIST(FinishingSize.A3, MARKED, NONE)\n}\n";

@@ -124,7 +124,7 @@ class VeluiRunFormAccounting : public VeluiRunForm {
   void SetUp() override {
     VeluiRunForm::SetUp();
     // A model whose header takes the job owner of the account block.
-    ReinstallSampleEdited([](std::string& description) {
+    InstallEditedSample("corvus.dxd", [](std::string& description) {
       const std::string off = "*CapSupport_TQA: False\n";
       const size_t at = description.find(off);
       ASSERT_NE(at, std::string::npos);

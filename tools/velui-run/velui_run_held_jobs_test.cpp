@@ -165,7 +165,8 @@ TEST_F(VeluiRunHeldJobs, ARefusedDocumentNameIsNamedAsTheDeviceCounts) {
                   "takes 0 to 80 characters that"}};
   for (const auto& device : devices) {
     SCOPED_TRACE(device.description);
-    ReinstallSampleEdited([&](std::string& description) { description += std::string("\n") + device.description; });
+    InstallEditedSample("corvus.dxd",
+                        [&](std::string& description) { description += std::string("\n") + device.description; });
     // A sample print is of two copies at least.
     ASSERT_EQ(Tool("set Corvus --save preferences Copies=2").exit_code, 0);
     for (const auto& dialog : dialogs) {
