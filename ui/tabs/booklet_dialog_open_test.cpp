@@ -111,7 +111,8 @@ TEST_F(BookletDialogOpenTest, EdgeEraseFlagIsTrueWhileItsPageIsActive) {
     std::unique_ptr<CDspBase> host = creator.CreateDialog(&sheet_, data_.get(), true, "DLG_D095_EdgeErase");
     auto* sheet = dynamic_cast<CDspPropSheet*>(host.get());
     ASSERT_NE(sheet, nullptr);
-    ASSERT_EQ(sheet->Pages().size(), 1u);
+    // The edge-erase page first, the print-position page beside it.
+    ASSERT_EQ(sheet->Pages().size(), 2u);
     ASSERT_NE(dynamic_cast<CPropPageEdgeErase*>(sheet->Pages()[0].get()), nullptr);
     std::string inside;
     InsideModal step([&] {
