@@ -114,6 +114,7 @@ TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
             "DOCPROP\n  TAB_T013_Basic\n    DLG_D002_SecurePrint\n    DLG_D047_CreateBackgroundForm\n"
             "    DLG_D003_SamplePrint\n    DLG_D092_PrivateMailBox\n    DLG_D093_PublicMailBox\n"
             "    DLG_D066_AdvancedTraySelection\n    DLG_D095_EdgeErase\n      CTAB_C004_EdgeErase\n"
+            "      CTAB_C006_PrintPosition\n"
             "  TAB_T003_PaperOutput\n  TAB_T016_TrayOutput\n    DLG_D091_Feedmap\n"
             "  TAB_T006_LayoutWatermark\n    DLG_D076_ImageSettings\n      TAB_T017_ImageSettings\n"
             "  TAB_T014_WatermarkForm\n    DLG_D053_FormOverlay\n  TAB_T010_SpecialPages\n"

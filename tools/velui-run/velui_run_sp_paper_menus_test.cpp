@@ -53,7 +53,7 @@ TEST_P(VeluiRunSPCoverMenus, ABackCoverPickIsBothCoversUnderOnePaper) {
   ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
   const std::string menu = MenuLine();
   EXPECT_TRUE(Has(menu, "menu shown: &A4 (210 x 297 mm)")) << menu;
-  EXPECT_TRUE(Has(menu, " | &Custom Size (210 x 297 mm) | - | &Auto | &White | &Blue | ")) << menu;
+  EXPECT_TRUE(Has(menu, " | &Custom Size (210 x 297 mm) | - | &Auto (checked) | &White | &Blue | ")) << menu;
   EXPECT_TRUE(Has(menu, " | - | Tray 8 &Inserter -> picked &Blue")) << menu;
   EXPECT_FALSE(Has(menu, "No Change")) << menu;
   EXPECT_TRUE(Has(Line("picked", 3105), "Back Cover Colour: Blue\r\n")) << Line("picked", 3105);

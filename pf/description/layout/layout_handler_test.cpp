@@ -150,7 +150,8 @@ TEST_F(LayoutTest, SamplePropertySheets) {
                           "TAB_T014_WatermarkForm", "TAB_T010_SpecialPages", "TAB_T005_Graphics", "TAB_T018_PerfectBinding",
                           "TAB_T007_Advanced", "TAB_T009_Color", "TAB_T011_ColorAdjustment"}));
   ASSERT_TRUE(h.EnumTopLevels("DOCPROP", &tops));
-  EXPECT_EQ(tops, (Names{"CTAB_C002_ProFileSettings", "CTAB_C004_EdgeErase", "CTAB_C008_BodyFinishingSettings",
+  EXPECT_EQ(tops, (Names{"CTAB_C002_ProFileSettings", "CTAB_C004_EdgeErase", "CTAB_C006_PrintPosition",
+                         "CTAB_C008_BodyFinishingSettings",
                          "CTAB_C010_PerfectBindingSummary", "CTAB_C011_FinishingSizeShift",
                          "CTAB_C012_ImagePositionShift", "CTAB_C013_TrimAngleShift", "CTAB_C014_TrimPositionShift",
                          "CTAB_C015_CoverPositionShift", "DLG_D002_SecurePrint", "DLG_D003_SamplePrint",
@@ -167,12 +168,12 @@ TEST_F(LayoutTest, SamplePropertySheets) {
   ASSERT_TRUE(h.EnumHierarchy("TAB_T013_Basic", &below, false));
   EXPECT_EQ(below, (Names{"DLG_D002_SecurePrint", "DLG_D047_CreateBackgroundForm", "DLG_D003_SamplePrint",
                         "DLG_D092_PrivateMailBox", "DLG_D093_PublicMailBox", "DLG_D066_AdvancedTraySelection",
-                        "DLG_D095_EdgeErase", "CTAB_C004_EdgeErase"}));
+                        "DLG_D095_EdgeErase", "CTAB_C004_EdgeErase", "CTAB_C006_PrintPosition"}));
   ASSERT_TRUE(h.EnumHierarchy("Root", &all, false));
   EXPECT_EQ(all, (Names{"TAB_T013_Basic", "DLG_D002_SecurePrint", "DLG_D047_CreateBackgroundForm",
                         "DLG_D003_SamplePrint", "DLG_D092_PrivateMailBox", "DLG_D093_PublicMailBox",
                         "DLG_D066_AdvancedTraySelection", "DLG_D095_EdgeErase", "CTAB_C004_EdgeErase",
-                        "TAB_T003_PaperOutput", "TAB_T016_TrayOutput", "DLG_D091_Feedmap",
+                        "CTAB_C006_PrintPosition", "TAB_T003_PaperOutput", "TAB_T016_TrayOutput", "DLG_D091_Feedmap",
                         "TAB_T006_LayoutWatermark", "DLG_D076_ImageSettings", "TAB_T017_ImageSettings",
                         "TAB_T014_WatermarkForm", "DLG_D053_FormOverlay", "TAB_T010_SpecialPages",
                         "TAB_T005_Graphics", "DLG_D024_PrintPosition", "DLG_D054_FontSettings",
@@ -187,7 +188,7 @@ TEST_F(LayoutTest, SamplePropertySheets) {
                         "DLG_D001_Accounting", "DLG_D094_CACPassword", "DLG_D032_InstallableOptions",
                         "DLG_D038_BiDirectionalSetup", "TAB_T008_AdvancedConfiguration"}));
   const std::list<LayoutHierarchyItem>& records = h.Hierarchy();
-  ASSERT_EQ(records.size(), 48u);
+  ASSERT_EQ(records.size(), 49u);
   EXPECT_EQ(records.back().parent, "Root");
   EXPECT_EQ(records.back().kind, 2u);
   tabs.clear();

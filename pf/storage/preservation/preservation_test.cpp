@@ -45,7 +45,7 @@ TEST_F(PreservationLayout, BuildsThroughItsOwnSteps) {
   // Description order: the first feature at 0 in the plain layout, the
   // last one at 0 in the reversed one.
   EXPECT_EQ(OffsetOf(plain, "AccountMode"), 0u);
-  EXPECT_EQ(OffsetOf(reversed, "SelectAccountingID"), 0u);
+  EXPECT_EQ(OffsetOf(reversed, "CACPasswordInfo"), 0u);
   EXPECT_NE(OffsetOf(reversed, "AccountMode"), 0u);
   // The encrypted passwords are in the plain layout only.
   EXPECT_NE(OffsetOf(plain, "JobOwnerNamePassword_Admin"), ~0u);
