@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "fax_cover_sheet.h"
+#include "fax/fax_cover_sheet.h"
 
 namespace {
 

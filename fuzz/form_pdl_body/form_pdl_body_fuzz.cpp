@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "form_file.h"
+#include "forms/form_file.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "sheet_fixture.h"
 #include "testing/ddm_printer.h"
-#include "tavlib_standin.h"
+#include "jobtools/tavlib_standin.h"
 
 namespace {
 

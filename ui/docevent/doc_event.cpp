@@ -1,6 +1,6 @@
 #include "doc_event.h"
 #include "doc_event_accounting.h"
-#include "job_client_id.h"
+#include "jobtools/job_client_id.h"
 
 #include <cstring>
 #include <exception>
@@ -15,7 +15,7 @@
 #include "jobheader/jobinfo/passcode_seal.h"
 #include "jobheader/jobinfo/private_escapes.h"
 #include "model/datamgr/cdata_mgr.h"
-#include "render_send_data.h"
+#include "render/render_send_data.h"
 #include "velwin/debug.h"
 #include "velwin/gdi.h"
 #include "velwin/last_error.h"

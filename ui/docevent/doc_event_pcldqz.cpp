@@ -7,7 +7,7 @@
 #include "jobheader/jobinfo/private_escapes.h"
 #include "model/datamgr/cdata_mgr.h"
 #include "print_time_data.h"
-#include "render_send_data.h"
+#include "render/render_send_data.h"
 #include "storage/devmode/private_devmode.h"
 #include "velwin/gdi.h"
 #include "velwin/last_error.h"

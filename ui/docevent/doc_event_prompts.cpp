@@ -6,7 +6,7 @@
 #include "constraint/message/numbered.h"
 #include "doc_event.h"
 #include "doc_event_accounting.h"
-#include "form_register.h"
+#include "forms/form_register.h"
 #include "job_type_check.h"
 #include "model/computed/computed_features.h"
 #include "print_time_data.h"

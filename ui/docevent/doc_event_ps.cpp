@@ -7,7 +7,7 @@
 #include "description/query/feature_queries.h"
 #include "jobheader/jobinfo/private_escapes.h"
 #include "model/datamgr/cdata_mgr.h"
-#include "page_text_chunks.h"
+#include "render/page_text_chunks.h"
 #include "storage/devmode/private_devmode.h"
 #include "wm_job_generator.h"
 #include "velwin/last_error.h"

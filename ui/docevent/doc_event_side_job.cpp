@@ -15,7 +15,7 @@
 #include "jobheader/jobinfo/job_info_file_name.h"
 #include "jobheader/jobinfo/private_escapes.h"
 #include "model/lite/dm_lite_access.h"
-#include "server_feature.h"
+#include "render/server_feature.h"
 #include "storage/devmode/private_devmode.h"
 #include "velwin/com.h"
 #include "velwin/debug.h"

@@ -18,7 +18,7 @@
 #include "jobheader/jobinfo/passcode_seal.h"
 #include "jobheader/jobinfo/private_escapes.h"
 #include "model/testing/table_model_mgr.h"
-#include "server_feature.h"
+#include "render/server_feature.h"
 #include "velwin/com.h"
 #include "velwin/debug.h"
 #include "velwin/msgbox.h"

@@ -12,7 +12,7 @@
 
 #include "doc_event_pcldqz.h"
 #include "doc_event_ps.h"
-#include "page_text_chunks.h"
+#include "render/page_text_chunks.h"
 #include "jobheader/jobinfo/private_escapes.h"
 #include "model/testing/table_model_mgr.h"
 #include "wm_table_model.h"

@@ -6,8 +6,8 @@
 #include "description/preconfig/pre_config_info.h"
 #include "description/text/string_convert.h"
 #include "favorite_value_nodes.h"
-#include "tavlib_job_record.h"
-#include "tavlib_loader.h"
+#include "jobtools/tavlib_job_record.h"
+#include "jobtools/tavlib_loader.h"
 #include "model/datamgr/data_mgr.h"
 
 namespace Qvpf {

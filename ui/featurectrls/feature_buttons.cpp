@@ -4,7 +4,7 @@
 
 #include "dsp_creator.h"
 #include "dsp_dlg.h"
-#include "fax_handler_proxy.h"
+#include "fax/fax_handler_proxy.h"
 #include "job_type_check.h"
 #include "module_state.h"
 #include "ui_command.h"

@@ -2,7 +2,7 @@
 
 #include "constraint/message/numbered_more.h"
 #include "form_file_dialog.h"
-#include "form_register_command.h"
+#include "forms/form_register_command.h"
 #include "msg_info.h"
 #include "velwin/debug.h"
 

@@ -1,7 +1,7 @@
 #include "cst_handler_oskel.h"
 
 #include "constraint/rule/cst_info.h"
-#include "tavlib_loader.h"
+#include "jobtools/tavlib_loader.h"
 
 namespace Qvpf {
 

@@ -9,7 +9,7 @@
 
 #include "advanced_tab_sub_class.h"
 #include "framework_test_util.h"
-#include "tavlib_standin.h"
+#include "jobtools/tavlib_standin.h"
 
 namespace Qvpf {
 namespace {

@@ -14,7 +14,7 @@
 #include "jobheader/testing/pjl_checker.h"
 #include "jobheader/testing/item_model_mgr.h"
 #include "model/datamgr/cdata_mgr.h"
-#include "tavlib_standin.h"
+#include "jobtools/tavlib_standin.h"
 #include "velwin/paths.h"
 #include "velwin/spooler.h"
 #include "velwin/testing/temp_root.h"

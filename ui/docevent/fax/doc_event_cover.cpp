@@ -3,7 +3,7 @@
 #include "fax_cover_job.h"
 #include "jobheader/jobinfo/private_escapes.h"
 #include "print_time_data.h"
-#include "render_send_data.h"
+#include "render/render_send_data.h"
 #include "velwin/printoemui.h"
 
 int CDocEvent::AddCoverSheet(CRenderSendData& container) {

@@ -10,7 +10,7 @@
 #include "doc_event_pcldqz.h"
 #include "jobheader/jobinfo/private_escapes.h"
 #include "model/testing/table_model_mgr.h"
-#include "render_send_data.h"
+#include "render/render_send_data.h"
 #include "velwin/printoemui.h"
 #include "velwin/spooler.h"
 #include "velwin/testing/recording_printer.h"
