@@ -10,6 +10,8 @@
 #include "ctr_creator.h"
 #include "framework_test_util.h"
 #include "velwin/cursor.h"
+#include "velwin/menu.h"
+#include "velwin/message.h"
 #include "velwin/paint.h"
 #include "velwin/sysroot.h"
 #include "velwin/testing/png_compare.h"
@@ -128,10 +130,18 @@ TEST_F(BitmapCtrlTest, CurrentOptionsPictureLiesOnTheDialog) {
 
   // Another option: the next refresh draws its picture; an option without
   // a picture draws nothing and keeps the size.
-  // This description has no context menu: a right click on the picture,
-  // which has a help topic, shows none.
+  // A right click on the picture, which has a help topic, shows the
+  // sample's context menu; dismissed, nothing is done.
+  bool shown = false;
+  velwin::menus::SetTrackIdleHook([&shown](HWND, HMENU) {
+    shown = true;
+    velwin::input::Key(VK_ESCAPE, true);
+    velwin::input::Key(VK_ESCAPE, false);
+  });
   CMsgInfo right(WM_CONTEXTMENU, WPARAM(window), MAKELPARAM(20, 20), dialog_);
   EXPECT_EQ(staple->OnContextMenu(&right), 0);
+  velwin::menus::SetTrackIdleHook(nullptr);
+  EXPECT_TRUE(shown);
 
   Set("Staple", "DualLeft");
   staple->Refresh(nullptr);
