@@ -307,6 +307,7 @@ int Customize(const Invocation& in) {
 
 const velcli::Option kUserOption[] = {{"--user"}, {"--postscript"}};
 const velcli::Option kImageOptions[] = {{"--user"}, {"--apply"}, {"--postscript"}};
+const velcli::Option kPostScriptOption[] = {{"--postscript"}};
 
 const velcli::Command kCommands[] = {
     {.name = "get", .synopsis = "PRINTER [ID]... [--user] [--postscript]",
@@ -322,9 +323,9 @@ const velcli::Command kCommands[] = {
     {.name = "image", .synopsis = "PRINTER FILE [--apply] [--user] [--postscript]",
      .summary = "write the whole settings image to FILE; --apply: load it from FILE and save",
      .options = kImageOptions, .min_args = 2, .max_args = 2, .run = Image, .host_path_arg = 1},
-    {.name = "customize", .synopsis = "PRINTER FILE",
+    {.name = "customize", .synopsis = "PRINTER FILE [--postscript]",
      .summary = "install a distributor's customization file (a description file) on the printer",
-     .min_args = 2, .max_args = 2, .run = Customize, .host_path_arg = 1},
+     .options = kPostScriptOption, .min_args = 2, .max_args = 2, .run = Customize, .host_path_arg = 1},
 };
 
 const velcli::Option kToolOptions[] = {velcli::kRootOption};

@@ -9,6 +9,7 @@
 
 #include "jobheader/testing/pjl_checker.h"
 #include "sheet_fixture.h"
+#include "testing/ddm_printer.h"
 
 namespace {
 
@@ -107,6 +108,8 @@ TEST_F(VeluiRunFavoritesPs, ALoadedFavoriteReachesTheJob) {
   auto run = Sheet("tab 1\nclick 65516\nselect 65514 TwoSided\nsnap favorite_ps_load\nok\ncancel\n");
   ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
   EXPECT_TRUE(Has(SnapLine("favorite_ps_load", 65514), "\"TwoSided\"")) << Read("favorite_ps_load.txt");
+  // Nothing is locked on a driver as it comes.
+  EXPECT_FALSE(Has(Journal(), "Settings Locked")) << Journal();
   ExpectPicture("favorite_ps_load");
   EXPECT_EQ(Setting("Duplex"), "Duplex = None");
 
@@ -150,6 +153,59 @@ TEST_F(VeluiRunFavoritesPs, DeleteTakesAFavoriteOffAtOnce) {
   run = Sheet("tab 1\nclick 65516\nselect 65514 <Not Selected>\nok\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
   EXPECT_EQ(Setting("Duplex"), "Duplex = None");
+}
+
+// Alt+D in the name field checks the name before the key goes on (Alt+D
+// belongs to the delete button): a blank name is told of once, the focus
+// stays in the field and nothing is stored; a good name passes silently.
+TEST_F(VeluiRunFavoritesPs, AltDInTheNameFieldChecksTheNameOnce) {
+  auto run = Sheet("tab 1\nclick 64212\nclick 65511\nkey space\nkey space\nkey D alt\nsnap favorite_ps_altd\n"
+                   "cancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  const std::string journal = Journal();
+  const std::string told = "message box \"Check the Text\": Name takes 1 to 63 ";
+  ASSERT_TRUE(Has(journal, told)) << journal;
+  EXPECT_EQ(journal.find(told, journal.find(told) + 1), std::string::npos) << journal;
+  EXPECT_TRUE(Has(Read("favorite_ps_altd.txt"), "Edit id=1001 \"   \" style=50000080 visible enabled focused"))
+      << Read("favorite_ps_altd.txt");
+  EXPECT_EQ(Favorites(), "favourites:");
+
+  run = Sheet("tab 1\nclick 64212\ntype 65511 Office\nkey D alt\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_FALSE(Has(Journal(), "message box")) << Journal();
+  EXPECT_EQ(Favorites(), "favourites: Office");
+}
+
+// The same printer with its render plug-in as well, so that a management
+// program reaches the driver through a device context and can install a
+// customization.
+class VeluiRunFavoritesPsCustomized : public VeluiRunFavoritesPs {
+ protected:
+  void SetUp() override {
+    velctl_test::VelctlFixture::SetUp();
+    ASSERT_EQ(Admin(Qvps::ddm::testing::SampleDriverAddArgs(root() / "stage", "corvus.ppd")), 0);
+    ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
+    ASSERT_EQ(Tool("set Corvus --save preferences PDLKind=PS").exit_code, 0);
+  }
+};
+
+// A favourite kept before a distributor's customization locked the
+// duplex: loading it tells of the locked settings (112) and they keep the
+// customization's value; what is not locked comes from the favourite.
+TEST_F(VeluiRunFavoritesPsCustomized, LoadingOnACustomizedDriverPutsTheLockedSettingsBack) {
+  ASSERT_EQ(Tool("set Corvus --save favorite OneSided Duplex=None OutputColor=Gray").exit_code, 0);
+  ASSERT_EQ(Tool("set Corvus --save preferences OutputColor=Color").exit_code, 0);
+  const auto installed = velwin::testing::RunTool(Machine() + Bin() + "velddm-client customize Corvus " +
+                                                  std::string(VEL_SAMPLES) + "/corvus/corvus_locks.dxd --postscript");
+  ASSERT_EQ(installed.exit_code, 0) << installed.out;
+  ASSERT_EQ(Setting("Duplex"), "Duplex = DuplexLongEdge");
+  const auto run = Sheet("tab 1\nclick 65516\nselect 65514 OneSided\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(Journal(), "message box \"Settings Locked\": Some settings are fixed by the administrator"))
+      << Journal();
+  EXPECT_EQ(Setting("Duplex"), "Duplex = DuplexLongEdge");
+  EXPECT_EQ(Setting("OutputColor"), "OutputColor = Gray");
+
 }
 
 }  // namespace

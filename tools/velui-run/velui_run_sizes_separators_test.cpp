@@ -186,10 +186,23 @@ TEST_F(VeluiRunSizesSeparators, RefusedSeparatorPagesAreNamed) {
 // tab's paper menu, are what a new process reads; the menu's entry is then
 // checked and the dialog shows the choice again.
 TEST_F(VeluiRunSizesSeparators, TransparencySeparatorsAreKeptAndShownAgain) {
-  auto run = Sheet("tab 1\nmenu 23402 Transparency Separators\nselect 23421 Blank Sheets\nselect 23423 Tray 1\n"
-                   "snap D009_chosen\nok\nok\n");
+  auto run = Sheet("tab 1\nmenu 23402 Transparency Separators\nsnap D009_opened\nclick 23425\n"
+                   "select 23421 Blank Sheets\nselect 23423 Tray 1\nsnap D009_chosen\nok\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
   EXPECT_TRUE(Has(Read("D009_chosen.txt"), "\"Transparency Separators\"")) << Read("D009_chosen.txt");
+  // The job's paper sums up in the dialog as on the tab, following what is
+  // picked; a click on it opens no menu.
+  const auto summary = [&](const std::string& snap) {
+    const std::string dump = Read(snap + ".txt");
+    const size_t at = dump.find("Edit id=23425 \"");
+    return at == std::string::npos ? dump : dump.substr(at + 15, dump.find("\" style=", at) - at - 15);
+  };
+  const std::string paper = "Paper Size: A4 (210 x 297 mm)\r\nPaper Color: Auto\r\nPaper Type: Plain";
+  EXPECT_EQ(summary("D009_opened"), paper);
+  EXPECT_EQ(summary("D009_chosen"), paper + "\r\nTransparency Separators: Tray 1");
+  // Only the tab's menu was shown.
+  const std::string journal = Read("journal.txt");
+  EXPECT_EQ(journal.find("menu shown", journal.find("menu shown") + 1), std::string::npos) << journal;
   ExpectPicture("D009_chosen");
   const std::string features = Features();
   EXPECT_TRUE(Has(features, "\nSeparatorOptions = Blank\n")) << features;

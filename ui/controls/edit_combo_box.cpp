@@ -78,11 +78,14 @@ std::u16string CEditComboBox::GetEditText() {
 
 bool CEditComboBox::ShouldCheckOnKillFocus(CMsgInfo* record) {
   if (!record || record->message != WM_COMMAND || HIWORD(record->wParam) != CBN_KILLFOCUS) return true;
+  // A message box of the field's own takes the focus from it (with no
+  // window focused while its owner is disabled): no second check.
+  if (editFlags_ & (kMessageShown | kLeaving)) return false;
   HWND focus = GetFocus();
   if (!focus) return true;
   for (int cancel : {IDCANCEL, 3110, 3033})
     if (focus == GetDlgItem(dialog_, cancel)) return false;
-  return (editFlags_ & (kMessageShown | kLeaving)) == 0;
+  return true;
 }
 
 void CEditComboBox::SubclassEditWindow() {

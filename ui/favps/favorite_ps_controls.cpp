@@ -4,6 +4,7 @@
 #include "description/text/string_convert.h"
 #include "description/textcheck/check_string_code.h"
 #include "favorite_ps_dialogs.h"
+#include "hot_key_event.h"
 #include "model/datamgr/data_mgr.h"
 #include "velwin/controls.h"
 #include "velwin/dialog.h"
@@ -81,12 +82,18 @@ std::u16string CEditComboBox_Favorite_PS::TypedName() {
   return text == FavoritePlaceholder(data_) ? std::u16string() : text;
 }
 
-void CEditComboBox_Favorite_PS::ShowNameRulesMessage() {
+void CEditComboBox_Favorite_PS::RefuseName(const std::u16string& previous) {
+  // Until the focus is back in the field its kill-focus check must not run:
+  // the message box hands the focus back to the field, and taking it to the
+  // combo from there would check the field again, and so on without end
+  // while the text put back is no valid name either (a blank one).
   editFlags_ |= kMessageShown;
   if (IsPjlUtf8SupportedDm(data_))
     CCstMessage_119(data_, FavoriteStringModules(data_), dialog_, kSettingNameFeature).Show();
   else
     CCstMessage_24(data_, FavoriteStringModules(data_), dialog_, kSettingNameFeature).Show();
+  SetComboEditText(previous);
+  SetFocus(window_);
   editFlags_ &= uint8_t(~kMessageShown);
 }
 
@@ -96,14 +103,18 @@ bool CEditComboBox_Favorite_PS::OnEditUpdate(CMsgInfo* record) {
   // The field shown again after a refresh is no change of the user's.
   if (text == previous) return true;
   if (!text.empty() && !IsValidName(text, false)) {
-    ShowNameRulesMessage();
-    SetComboEditText(previous);
-    SetFocus(window_);
+    RefuseName(previous);
     return false;
   }
   data_->SetOptionW(kSettingNameFeature, text);
   if (record) record->PostRefreshRequest();
   return true;
+}
+
+LRESULT CEditComboBox_Favorite_PS::EditWindowProc(CMsgInfo* record) {
+  if (const LRESULT handled = CHotKeyEvent_DeleteAction(record, data_, this, edit_, dialog_).Execute()) return handled;
+  if (!previous_) return LRESULT(E_FAIL);
+  return CallWindowProcW(previous_, edit_, record->message, record->wParam, record->lParam);
 }
 
 bool CEditComboBox_Favorite_PS::OnEditKillFocus(CMsgInfo* record) {
@@ -117,10 +128,7 @@ bool CEditComboBox_Favorite_PS::Validate() {
   // No name at all is the dialog's OK to refuse.
   if (text.empty()) return true;
   if (!IsValidName(text, true)) {
-    const std::u16string previous = CurrentSettingName(data_);
-    ShowNameRulesMessage();
-    SetComboEditText(previous);
-    SetFocus(window_);
+    RefuseName(CurrentSettingName(data_));
     return false;
   }
   data_->SetOptionW(kSettingNameFeature, text);

@@ -53,7 +53,11 @@ class CEditComboBox_Favorite_PS : public CEditComboBox_Favorite {
  protected:
   // The field's text, the row that stands for no favourite counting as none.
   std::u16string TypedName();
-  void ShowNameRulesMessage();
+  // Tells of the name rules (119 or 24), puts the previous name back and
+  // keeps the focus in the field.
+  void RefuseName(const std::u16string& previous);
+  // Alt+D belongs to the delete button: the typed name is checked first.
+  LRESULT EditWindowProc(CMsgInfo* record) override;
 
   CDspFavoriteInfo* favInfo_ = nullptr;
 };

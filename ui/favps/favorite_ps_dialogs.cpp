@@ -26,7 +26,9 @@ bool IsDocumentFeature(IDataMgr* data, const std::string& feature) {
 }
 
 // Sets every document feature the customization locks back to its
-// default; the number of features that held another value.
+// default; the number of features set. The store may already have put a
+// locked value back while reading the favourite, so what the favourite
+// held is not seen here: every locked feature counts.
 int ResetLockedFeatures(IDataMgr* data) {
   IDeviceModelMgr* manager = data->GetDeviceModelMgr();
   if (!manager) return 0;
@@ -37,9 +39,7 @@ int ResetLockedFeatures(IDataMgr* data) {
   for (const std::string& feature : features) {
     if (!IsDocumentFeature(data, feature) || !customize.IsLocked(feature.c_str())) continue;
     std::vector<std::string> defaults;
-    std::string current;
     if (FAILED(data->GetFeatureAttribute(feature, "DefaultOption", &defaults)) || defaults.empty()) continue;
-    if (data->GetOption(feature, &current) == S_OK && current == defaults.front()) continue;
     if (SUCCEEDED(data->SetOption(feature, defaults.front()))) ++reset;
   }
   return reset;
