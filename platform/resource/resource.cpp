@@ -10,7 +10,6 @@
 #include "resource/resource_format.h"
 #include "resource/resource_table.h"
 #include "velwin/last_error.h"
-#include "velwin/locale.h"
 #include "velwin/module.h"
 
 namespace velwin::resource {
