@@ -1,5 +1,6 @@
 #include "velwin/resource.h"
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -87,9 +88,14 @@ const Entry* EntryOf(HMODULE module, HRSRC info) {
   return Fail(ERROR_INVALID_HANDLE, nullptr);
 }
 
-// Languages tried when the caller names none.
-constexpr WORD kLanguageOrder[] = {MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
-                                   MAKELANGID(LANG_NEUTRAL, SUBLANG_SYS_DEFAULT), 0x0409};
+// Languages tried when the caller names none: the thread's UI language (a
+// thread starts with the user's and nothing here changes it), that
+// language with the neutral sublanguage, the neutral ones, then US English.
+std::array<WORD, 6> LanguageOrder() {
+  const WORD ui = GetUserDefaultUILanguage();
+  return {ui, MAKELANGID(PRIMARYLANGID(ui), SUBLANG_NEUTRAL), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
+          MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), MAKELANGID(LANG_NEUTRAL, SUBLANG_SYS_DEFAULT), 0x0409};
+}
 
 HRSRC Find(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language, bool choose) {
   if (!type || !name) return Fail(ERROR_INVALID_PARAMETER, static_cast<HRSRC>(nullptr));
@@ -98,7 +104,8 @@ HRSRC Find(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language, bool choos
   bool type_seen = false;
   const Entry* first = nullptr;
   const Entry* best = nullptr;
-  size_t best_rank = std::size(kLanguageOrder);
+  const std::array<WORD, 6> order = choose ? LanguageOrder() : std::array<WORD, 6>{};
+  size_t best_rank = order.size();
   for (const Entry& entry : table->table.entries) {
     if (!entry.type.Matches(type)) continue;
     type_seen = true;
@@ -109,7 +116,7 @@ HRSRC Find(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language, bool choos
       continue;
     }
     for (size_t rank = 0; rank < best_rank; ++rank) {
-      if (entry.language == kLanguageOrder[rank]) {
+      if (entry.language == order[rank]) {
         best = &entry;
         best_rank = rank;
       }

@@ -14,6 +14,7 @@
 #include "velwin/testing/png_compare.h"
 #include "velwin/module.h"
 #include "velwin/paths.h"
+#include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/utf.h"
 
@@ -161,6 +162,34 @@ TEST_F(ResourceTest, LanguagesAreChosenOrMatchedExactly) {
   EXPECT_EQ(FindResourceW(module_, MAKEINTRESOURCEW(7), RT_STRING), chosen);
   // Only the Japanese table has string 100 in a language of its own.
   EXPECT_EQ(FindResourceExW(module_, RT_STRING, MAKEINTRESOURCEW(1), 0x0411), nullptr);
+}
+
+// Without a language named, the user's UI language is chosen first, then
+// that language without its sublanguage, then the neutral table; a block
+// the language lacks comes whole from the neutral table.
+TEST_F(ResourceTest, TheUsersUiLanguageIsChosenFirst) {
+  const struct {
+    const char* ui;
+    UINT id;
+    const char16_t* text;
+  } cases[] = {
+      {"0x0411", 100, u"Japanese defaults"}, {"0x0411", 101, u""}, {"0x0411", 1, u"first"},
+      {"0x0407", 100, u"Printing Defaults"}, {"0x0811", 100, u"Printing Defaults"},
+      {"0x0409", 100, u"Printing Defaults"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ui) + " " + std::to_string(c.id));
+    ASSERT_TRUE(SetMachineSetting("locale.uilanguage", c.ui));
+    EXPECT_EQ(String(c.id), c.text);
+  }
+  // The user locale alone names the UI language too.
+  ASSERT_TRUE(DeleteMachineSetting("locale.uilanguage"));
+  ASSERT_TRUE(SetMachineSetting("locale.lcid", "ja-JP"));
+  EXPECT_EQ(String(100), u"Japanese defaults");
+  // A language named exactly is still matched exactly.
+  HRSRC neutral = FindResourceExW(module_, RT_STRING, MAKEINTRESOURCEW(7), 0);
+  HRSRC japanese = FindResourceExW(module_, RT_STRING, MAKEINTRESOURCEW(7), 0x0411);
+  EXPECT_EQ(neutral, japanese) << "neutral means the thread's language";
 }
 
 TEST_F(ResourceTest, FindAndLoadReportErrors) {

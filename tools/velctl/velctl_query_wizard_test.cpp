@@ -202,9 +202,10 @@ TEST_F(VelctlQueryWizard, CommunityFieldIsMaskedAndChecked) {
   EXPECT_TRUE(Has(Read("refused.txt"), "Edit id=3309 \"******\"")) << Read("refused.txt");
 }
 
-// Every page and dialog in each language of the library, in the user's
-// language: the frame's caption and the sheet's buttons too. The layout
-// check finds no cut text.
+// Every page and dialog in each language of the library, in the language
+// the driver names (its string 8308, in the user's UI language where the
+// driver has it, else English): the frame's caption and the sheet's
+// buttons too. The layout check finds no cut text.
 TEST_F(VelctlQueryWizard, PagesInTheUsersLanguage) {
   struct Case {
     const char* lcid;
@@ -212,6 +213,7 @@ TEST_F(VelctlQueryWizard, PagesInTheUsersLanguage) {
     const char* caption;  // the wizard's frame
     const char* next;     // the sheet's Next
     const char* pictures = nullptr;  // the references' language, when another's
+    const char* ui = nullptr;        // the UI language, when not the locale's
   };
   const Case cases[] = {
       {"1033", "Printer Searching Method", "Search Printer", "&Next >"},
@@ -239,10 +241,18 @@ TEST_F(VelctlQueryWizard, PagesInTheUsersLanguage) {
       // A Japanese sublanguage without resources of its own: none are tagged
       // with the neutral sublanguage either, so the system chooses English.
       {"0x0811", "Printer Searching Method", "Search Printer", "&Next >", "1033"},
+      // German formats with a Japanese UI: the driver's texts are Japanese,
+      // and so is the wizard, not German as the locale alone would make it.
+      {"1031", "プリンターの検索方法", "プリンターの検索", "次へ(&N) >", "1041", "1041"},
+      // A UI language the driver lacks: it names English, and the wizard
+      // follows it rather than the German locale.
+      {"1031", "Printer Searching Method", "Search Printer", "&Next >", "1033", "1043"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.lcid);
+    SCOPED_TRACE(std::string(c.lcid) + (c.ui ? std::string(" ui ") + c.ui : ""));
     ASSERT_TRUE(velwin::SetMachineSetting("locale.lcid", c.lcid));
+    ASSERT_TRUE(c.ui ? velwin::SetMachineSetting("locale.uilanguage", c.ui)
+                     : velwin::DeleteMachineSetting("locale.uilanguage"));
     const ToolRun run = Query(
         "snap method\nclick 3201\nsnap details\ncancel\nclick 3203\nclick 12324\nsnap address\n"
         "click 12323\nclick 3202\nclick 12324\nsnap searching\ncancel\ncancel\n");

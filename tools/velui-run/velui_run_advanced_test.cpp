@@ -122,6 +122,30 @@ TEST_F(VeluiRunAdvanced, VersionsOpensTheAboutDialog) {
   EXPECT_TRUE(Has(SnapLine("D029", 3803), "Static id=3803 \"\"")) << SnapLine("D029", 3803);
 }
 
+// The about dialog for users of other languages: the driver's texts of the
+// version line in the user's UI language with that language's number, or
+// English and 1033 where the driver has no texts of that language. Every
+// text fits (the layout check).
+TEST_F(VeluiRunAdvanced, TheAboutDialogInTheUsersLanguage) {
+  const struct {
+    const char* ui;
+    const char* line;  // the version line's head, language and tail
+  } cases[] = {
+      {"0x0407", "VEL-Druckertreiber\nVersion [0-9.]+ 1031 2 für VEL-Drucker\""},
+      {"0x0408", "Πρόγραμμα οδήγησης εκτυπωτή VEL\nVersion [0-9.]+ 1032 2 για εκτυπωτές VEL\""},
+      {"0x0411", "VEL プリンター ドライバー\nVersion [0-9.]+ 1041 2 VEL プリンター用\""},
+      {"0x0413", "VEL Printer Driver\nVersion [0-9.]+ 1033 2 for VEL printers\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ui);
+    ASSERT_EQ(Admin(std::string("setting set locale.uilanguage ") + c.ui), 0);
+    const auto run = Sheet(std::string(kTab) + "click 1012\nsnap about\nok\ncancel\n");
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_TRUE(std::regex_search(Read("about.txt"), std::regex(c.line))) << Read("about.txt");
+    EXPECT_TRUE(Has(Read("journal.txt"), "layout of about: no finding")) << Read("journal.txt");
+  }
+}
+
 // The sample with its render plug-in as well, so that a management program
 // reaches the driver through a device context.
 class VeluiRunCustomizedAbout : public VeluiRunAdvanced {

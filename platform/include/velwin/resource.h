@@ -24,8 +24,10 @@
 
 
 // FindResourceW, and FindResourceExW with language 0, choose among the
-// languages of a resource: neutral, user default, system default, English
-// (United States), then the first one the table holds.
+// languages of a resource: the user's UI language (the thread's), that
+// language with the neutral sublanguage, neutral, user default, system
+// default, English (United States), then the first one the table holds.
+// LoadStringW chooses a string's block of sixteen so.
 VELWIN_API HRSRC WINAPI FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType);
 VELWIN_API HRSRC WINAPI FindResourceExW(HMODULE hModule, LPCWSTR lpType, LPCWSTR lpName, WORD wLanguage);
 VELWIN_API HGLOBAL WINAPI LoadResource(HMODULE hModule, HRSRC hResInfo);

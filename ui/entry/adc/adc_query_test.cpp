@@ -13,6 +13,7 @@
 #include "model/testing/sample_model.h"
 #include "velwin/msgbox.h"
 #include "velwin/spooler.h"
+#include "velwin/sysroot.h"
 #include "velwin/usb_printers.h"
 
 namespace {
@@ -200,6 +201,28 @@ TEST_F(AdcQueryTest, TheLibraryIsToldModeAddressAndCommunityBeforeTheSelection) 
   // those two are not sent.
   EXPECT_EQ(rest, (std::vector<std::string>{"_QVZADC_LangId=1033", "_QVZADC_Mode=3", "_QVZADC_EWSTryAddress=10.0.0.5",
                                             "_QVZADC_CommunityName=office", "select FILE:"}));
+}
+
+// The sample's string library has its texts in the configuration library's
+// languages: the language sent is the one of the texts the user's UI
+// language finds, English where the library has no texts of that language.
+TEST_F(AdcQueryTest, TheLanguageSentIsTheUsersWhereTheTextsHaveIt) {
+  const struct {
+    const char* ui;
+    const char* sent;
+  } cases[] = {{"0x0407", "_QVZADC_LangId=1031"}, {"ja-JP", "_QVZADC_LangId=1041"},
+               {"0x0c0a", "_QVZADC_LangId=3082"}, {"0x0413", "_QVZADC_LangId=1033"},
+               {"0x0809", "_QVZADC_LangId=1033"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ui);
+    ASSERT_TRUE(velwin::SetMachineSetting("locale.uilanguage", c.ui));
+    device_ = ScriptedDevice{};
+    ScriptedQuery query(data_.get(), &device_);
+    std::string address;
+    ASSERT_EQ(query.Execute(CADCInfomationControl::kModeSilent, &address), 0u);
+    ASSERT_GE(device_.calls.size(), 2u);
+    EXPECT_EQ(device_.calls[1], c.sent);
+  }
 }
 
 TEST_F(AdcQueryTest, DiffusionValuesAndTheLockCheck) {
