@@ -86,13 +86,15 @@ TEST_F(LayoutTest, SampleChildrenInTableAndDescriptionOrder) {
   EXPECT_EQ(Layout("TAB_T013_Basic", false),
             (Names{"RBN_T013_OutputColor", "TXT_T013_PaperGroup", "TXT_T013_PaperSizeZoomInfo", "CMB_T013_PaperSize",
                    "CMB_T013_MediaType", "CMB_T013_InputBin", "CMB_T013_OutputPaperSize", "CMB_T013_JobType",
-                   "CMB_T013_Duplex", "EDT_T013_SpecifyZoomValue", "BTN_T013_SecurePrint", "BTN_T013_AdvancedTraySelection",
+                   "CMB_T013_SelectFavoriteName", "CMB_T013_Duplex", "CMB_T013_DualColorHue", "CMB_T013_Booklet",
+                   "EDT_T013_SpecifyZoomValue", "BTN_T013_SecurePrint", "BTN_T013_AdvancedTraySelection",
                    "BTN_T013_EdgeErase", "BTN_T013_OpenPosterBooklet", "BTN_T013_Defaults", "CHK_T013_ApplicationZoom",
-                   "SPN_T013_Copies", "BMP_T013_Preview"}));
+                   "SPN_T013_Copies", "BMP_T013_Preview", "CLI_T013_BOOKLET"}));
   EXPECT_EQ(Layout("TAB_T013_Basic", true),
             (Names{"TXT_T013_PaperGroup", "CMB_T013_PaperSize", "CMB_T013_MediaType", "CMB_T013_InputBin",
                    "CMB_T013_OutputPaperSize", "RBN_T013_OutputColor", "CMB_T013_Duplex", "CMB_T013_JobType",
-                   "BTN_T013_SecurePrint", "BTN_T013_AdvancedTraySelection", "BTN_T013_EdgeErase", "BMP_T013_Preview", "SPN_T013_Copies", "CHK_T013_ApplicationZoom",
+                   "BTN_T013_SecurePrint", "BTN_T013_AdvancedTraySelection", "BTN_T013_EdgeErase", "BMP_T013_Preview", "CMB_T013_SelectFavoriteName",
+                   "CMB_T013_DualColorHue", "CMB_T013_Booklet", "CLI_T013_BOOKLET", "SPN_T013_Copies", "CHK_T013_ApplicationZoom",
                    "EDT_T013_SpecifyZoomValue", "TXT_T013_PaperSizeZoomInfo", "BTN_T013_OpenPosterBooklet",
                    "BTN_T013_Defaults"}));
   EXPECT_EQ(Layout("RBN_T013_OutputColor", true),
@@ -150,7 +152,8 @@ TEST_F(LayoutTest, SamplePropertySheets) {
                           "TAB_T014_WatermarkForm", "TAB_T010_SpecialPages", "TAB_T005_Graphics", "TAB_T018_PerfectBinding",
                           "TAB_T007_Advanced", "TAB_T009_Color", "TAB_T011_ColorAdjustment"}));
   ASSERT_TRUE(h.EnumTopLevels("DOCPROP", &tops));
-  EXPECT_EQ(tops, (Names{"CTAB_C002_ProFileSettings", "CTAB_C004_EdgeErase", "CTAB_C008_BodyFinishingSettings",
+  EXPECT_EQ(tops, (Names{"CTAB_C002_ProFileSettings", "CTAB_C004_EdgeErase", "CTAB_C006_PrintPosition",
+                         "CTAB_C008_BodyFinishingSettings",
                          "CTAB_C010_PerfectBindingSummary", "CTAB_C011_FinishingSizeShift",
                          "CTAB_C012_ImagePositionShift", "CTAB_C013_TrimAngleShift", "CTAB_C014_TrimPositionShift",
                          "CTAB_C015_CoverPositionShift", "DLG_D002_SecurePrint", "DLG_D003_SamplePrint",
@@ -167,12 +170,12 @@ TEST_F(LayoutTest, SamplePropertySheets) {
   ASSERT_TRUE(h.EnumHierarchy("TAB_T013_Basic", &below, false));
   EXPECT_EQ(below, (Names{"DLG_D002_SecurePrint", "DLG_D047_CreateBackgroundForm", "DLG_D003_SamplePrint",
                         "DLG_D092_PrivateMailBox", "DLG_D093_PublicMailBox", "DLG_D066_AdvancedTraySelection",
-                        "DLG_D095_EdgeErase", "CTAB_C004_EdgeErase"}));
+                        "DLG_D095_EdgeErase", "CTAB_C004_EdgeErase", "CTAB_C006_PrintPosition"}));
   ASSERT_TRUE(h.EnumHierarchy("Root", &all, false));
   EXPECT_EQ(all, (Names{"TAB_T013_Basic", "DLG_D002_SecurePrint", "DLG_D047_CreateBackgroundForm",
                         "DLG_D003_SamplePrint", "DLG_D092_PrivateMailBox", "DLG_D093_PublicMailBox",
                         "DLG_D066_AdvancedTraySelection", "DLG_D095_EdgeErase", "CTAB_C004_EdgeErase",
-                        "TAB_T003_PaperOutput", "TAB_T016_TrayOutput", "DLG_D091_Feedmap",
+                        "CTAB_C006_PrintPosition", "TAB_T003_PaperOutput", "TAB_T016_TrayOutput", "DLG_D091_Feedmap",
                         "TAB_T006_LayoutWatermark", "DLG_D076_ImageSettings", "TAB_T017_ImageSettings",
                         "TAB_T014_WatermarkForm", "DLG_D053_FormOverlay", "TAB_T010_SpecialPages",
                         "TAB_T005_Graphics", "DLG_D024_PrintPosition", "DLG_D054_FontSettings",
@@ -187,7 +190,7 @@ TEST_F(LayoutTest, SamplePropertySheets) {
                         "DLG_D001_Accounting", "DLG_D094_CACPassword", "DLG_D032_InstallableOptions",
                         "DLG_D038_BiDirectionalSetup", "TAB_T008_AdvancedConfiguration"}));
   const std::list<LayoutHierarchyItem>& records = h.Hierarchy();
-  ASSERT_EQ(records.size(), 48u);
+  ASSERT_EQ(records.size(), 49u);
   EXPECT_EQ(records.back().parent, "Root");
   EXPECT_EQ(records.back().kind, 2u);
   tabs.clear();
