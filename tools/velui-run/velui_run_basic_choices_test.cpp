@@ -60,6 +60,28 @@ TEST_F(VeluiRunBasicChoices, TheBookletChoiceMakesTheBookletThatPrints) {
   }
 }
 
+// The booklet choice offers only what the rules leave: a model whose rules
+// refuse the fold, the finishing as a whole or the booklet layout loses the
+// choices that need it.
+TEST_F(VeluiRunBasicChoices, TheBookletChoiceOffersWhatTheRulesLeave) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"BookletFinishing.Fold", "items=[Off|On|Fold and Staple]"},
+      {"BookletFinishing", "items=[Off|On]"},
+      {"PageLayout.Booklet", "items=[Off]"},
+  };
+  for (const auto& [refused, offered] : cases) {
+    SCOPED_TRACE(refused);
+    InstallEditedSample("corvus.dxd", [&](std::string& description) {
+      description += std::string("\n*ConstraintsArray: RefusedForTheTest\n{\n") +
+                     "    *Constraint: LIST(Duplex.None, NORMAL, NONE)\n    *Constraint: LIST(" + refused +
+                     ", DIMOUT, NONE)\n}\n";
+    });
+    const auto run = Sheet("snap offered\ncancel\n");
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_TRUE(Has(SnapLine("offered", 2622), offered)) << SnapLine("offered", 2622);
+  }
+}
+
 // The hue picked on the basic tab is kept: velctl reads it, the next
 // sheet shows it on the basic tab.
 TEST_F(VeluiRunBasicChoices, TheTwoColorHueIsKept) {
