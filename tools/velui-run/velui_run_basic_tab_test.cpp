@@ -153,7 +153,9 @@ TEST_F(VeluiRunBasicTab, PageLayoutButtonsLeaveTheBookletOut) {
   EXPECT_TRUE(Has(Line(layout, 1655), "\"Normal\"")) << layout;
   EXPECT_TRUE(Has(Line(layout, 1655), "checked=1")) << layout;
   EXPECT_TRUE(Has(Line(layout, 1656), "\"Poster\"")) << layout;
-  EXPECT_FALSE(Has(layout, "\"Booklet\"")) << layout;
+  // The basic tab's booklet choice (hidden behind this page) is no button.
+  for (size_t at = 0; (at = layout.find("Button id=", at)) != std::string::npos; ++at)
+    EXPECT_FALSE(Has(layout.substr(at, layout.find('\n', at) - at), "\"Booklet\"")) << layout;
   EXPECT_TRUE(Has(Read("settings.txt"), "\nPageLayout = Poster\n")) << Read("settings.txt");
 }
 

@@ -139,6 +139,20 @@ TEST_F(VeluiRunPrintPosition, EmailNoticeNeedsAnAddress) {
   EXPECT_TRUE(Has(Line("kept", 22203), "\"On\"")) << Line("kept", 22203);
 }
 
+// The dialog's own hot key (Alt+H) leaves the address unchecked: the focus
+// goes to the dialog's Cancel (item 3604), whose click closes it and leaves
+// the notice off.
+TEST_F(VeluiRunPrintPosition, EmailHotKeyLeavesForCancel) {
+  const auto run = Sheet("tab 6\nselect 22203 On\ntype 22240 someone@example.com\nkey h alt\nsnap hot\n"
+                         "click 3604\nsnap cancelled\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(Line("hot", 3604), "\"Cancel\"")) << Read("hot.txt");
+  EXPECT_TRUE(Has(Line("hot", 3604), " focused ")) << Read("hot.txt");
+  EXPECT_EQ(Count(Read("journal.txt"), "message box "), 0u) << Read("journal.txt");
+  EXPECT_FALSE(Has(Read("cancelled.txt"), "\"E-mail Job Confirmation\"")) << Read("cancelled.txt");
+  EXPECT_TRUE(Has(Line("cancelled", 22203), "\"Off\"")) << Line("cancelled", 22203);
+}
+
 // The tray/output tab (tab 2) reads the zoom out as the basic tab does
 // (1205): the paper against itself, and the note for several pages a sheet.
 TEST_F(VeluiRunPrintPosition, TrayTabReadsTheZoomOut) {

@@ -41,7 +41,7 @@ class CComboBox_Booklet : public CIconicComboBox {
 class CClickIconCtrl_Booklet : public CClickIconCtrl {
  public:
   CClickIconCtrl_Booklet(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name, const std::string&)
-      : CClickIconCtrl(context, data, dialog, std::move(name), 9, 9) {}
+      : CClickIconCtrl(context, data, dialog, std::move(name), 8, 8) {}
   ~CClickIconCtrl_Booklet() override { info_.reset(); }
   bool Initialize(CToolTip* tooltip) override;
 

@@ -1,6 +1,7 @@
 #include "unit_controls.h"
 
 #include "default_command.h"
+#include "dsp_dlg.h"
 #include "description/query/feature_queries.h"
 #include "velwin/dialog.h"
 #include "velwin/window.h"
@@ -65,9 +66,14 @@ LRESULT CEditBox_EmailAddress::CommitText(CMsgInfo* record) {
   return answer;
 }
 
+bool CEditBox_EmailAddress::ValidateOnApply() {
+  if (HWND cancel = GetDlgItem(dialog_, kDialogCancelItem)) SetFocus(cancel);
+  return true;
+}
+
 bool CEditBox_EmailAddress::IsCancelInProgress() {
   HWND focus = GetFocus();
-  if (focus && focus == GetDlgItem(dialog_, kLeaveItem)) return true;
+  if (focus && focus == GetDlgItem(dialog_, kDialogCancelItem)) return true;
   return CEditBoxSBCS::IsCancelInProgress();
 }
 

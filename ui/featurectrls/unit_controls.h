@@ -150,12 +150,13 @@ namespace Qvpf {
 // an address is typed.
 class CEditBox_EmailAddress : public CEditBoxSBCS {
  public:
-  // The item whose focus means the dialog is being left without a check.
-  static constexpr int kLeaveItem = 3604;
-
   CEditBox_EmailAddress(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name, const std::string&)
       : CEditBoxSBCS(context, data, dialog, std::move(name)) {}
   LRESULT CommitText(CMsgInfo* record) override;
+  // A hot key of the dialog (F1, Alt+H) leaves the address unchecked: the
+  // focus moves to the dialog's Cancel and the key acts; OK checks it.
+  bool ValidateOnApply() override;
+  // Leaving the box for the dialog's Cancel is no check.
   bool IsCancelInProgress() override;
 };
 

@@ -82,9 +82,10 @@ Is Titled(UINT titleStringId) {
     return IsExactly<T>(made) && made->GetTitleStringId() == titleStringId;
   };
 }
+template <class T = CClickIconCtrl>
 Is IconAt(int x, int y) {
   return [x, y](CCtrlBase* made, IDataMgr*) {
-    if (!IsExactly<CClickIconCtrl>(made)) return false;
+    if (!IsExactly<T>(made)) return false;
     const POINT at = static_cast<CClickIconCtrl*>(made)->GetIconPosition();
     return at.x == x && at.y == y;
   };
@@ -210,7 +211,7 @@ const std::vector<Expected>& ExpectedControls() {
       {{"SPN_T013_Copies"}, "CSpinEditBox_Copies", Exactly<CSpinEditBox_Copies>()},
       {{"SPN_T013_Copies_Marlo"}, "CSpinEditBox_Copies_Marlo", Exactly<CSpinEditBox_Copies_Marlo>()},
       {{"CMB_T013_Booklet"}, "CComboBox_Booklet", Exactly<CComboBox_Booklet>()},
-      {{"CLI_T013_BOOKLET"}, "CClickIconCtrl_Booklet", Exactly<CClickIconCtrl_Booklet>()},
+      {{"CLI_T013_BOOKLET"}, "CClickIconCtrl_Booklet", IconAt<CClickIconCtrl_Booklet>(8, 8)},
       {{"CLI_T013_COLORMODE"}, "CClickIconCtrl", IconAt(9, 9)},
       {{"CMB_T013_DualColorHue"}, "CIconicComboBox_DualColorHue", Exactly<CIconicComboBox_DualColorHue>()},
       // T014
@@ -232,7 +233,7 @@ const std::vector<Expected>& ExpectedControls() {
       {{"BMP_T016_FinishingBitmap"}, "CFinishingBitmap", Exactly<CFinishingBitmap>()},
       {{"TXT_T016_OutputBin"}, "CStaticText_OutputBin", Exactly<CStaticText_OutputBin>()},
       {{"BTN_T016_OpenStapleOrPunch"}, "CButton_DOT", Exactly<CButton_DOT>()},
-      {{"CLI_T016_BOOKLET"}, "CClickIconCtrl_Booklet", Exactly<CClickIconCtrl_Booklet>()},
+      {{"CLI_T016_BOOKLET"}, "CClickIconCtrl_Booklet", IconAt<CClickIconCtrl_Booklet>(8, 8)},
       {{"CLI_T016_COLORMODE"}, "CClickIconCtrl", IconAt(9, 9)},
       // T017
       {{"LST_T017_DualColorHue"}, "CListBox_DualColorHue", Exactly<CListBox_DualColorHue>()},

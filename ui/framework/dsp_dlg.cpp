@@ -47,6 +47,9 @@ LRESULT CDspDlg::OnCommand(CMsgInfo* record) {
   switch (LOWORD(record->wParam)) {
     case IDOK: return OnOK(record);
     case IDCANCEL: return OnCancel(record);
+    case kDialogCancelItem:
+      if (HIWORD(record->wParam) == BN_CLICKED) return OnCancel(record);
+      [[fallthrough]];
     default: CDspBasic::OnCommand(record); return 0;
   }
 }

@@ -9,6 +9,12 @@
 
 namespace Qvpf {
 
+// The Cancel button of a dialog whose template gives it an id of its own
+// rather than IDCANCEL (the e-mail confirmation's): a click cancels as
+// IDCANCEL does, and a field may move the focus there to leave without
+// its check.
+constexpr int kDialogCancelItem = 3604;
+
 class CDspDlg : public CDspBasic {
  public:
   using CDspBasic::CDspBasic;

@@ -86,13 +86,15 @@ TEST_F(LayoutTest, SampleChildrenInTableAndDescriptionOrder) {
   EXPECT_EQ(Layout("TAB_T013_Basic", false),
             (Names{"RBN_T013_OutputColor", "TXT_T013_PaperGroup", "TXT_T013_PaperSizeZoomInfo", "CMB_T013_PaperSize",
                    "CMB_T013_MediaType", "CMB_T013_InputBin", "CMB_T013_OutputPaperSize", "CMB_T013_JobType",
-                   "CMB_T013_Duplex", "EDT_T013_SpecifyZoomValue", "BTN_T013_SecurePrint", "BTN_T013_AdvancedTraySelection",
+                   "CMB_T013_SelectFavoriteName", "CMB_T013_Duplex", "CMB_T013_DualColorHue", "CMB_T013_Booklet",
+                   "EDT_T013_SpecifyZoomValue", "BTN_T013_SecurePrint", "BTN_T013_AdvancedTraySelection",
                    "BTN_T013_EdgeErase", "BTN_T013_OpenPosterBooklet", "BTN_T013_Defaults", "CHK_T013_ApplicationZoom",
-                   "SPN_T013_Copies", "BMP_T013_Preview"}));
+                   "SPN_T013_Copies", "BMP_T013_Preview", "CLI_T013_BOOKLET"}));
   EXPECT_EQ(Layout("TAB_T013_Basic", true),
             (Names{"TXT_T013_PaperGroup", "CMB_T013_PaperSize", "CMB_T013_MediaType", "CMB_T013_InputBin",
                    "CMB_T013_OutputPaperSize", "RBN_T013_OutputColor", "CMB_T013_Duplex", "CMB_T013_JobType",
-                   "BTN_T013_SecurePrint", "BTN_T013_AdvancedTraySelection", "BTN_T013_EdgeErase", "BMP_T013_Preview", "SPN_T013_Copies", "CHK_T013_ApplicationZoom",
+                   "BTN_T013_SecurePrint", "BTN_T013_AdvancedTraySelection", "BTN_T013_EdgeErase", "BMP_T013_Preview", "CMB_T013_SelectFavoriteName",
+                   "CMB_T013_DualColorHue", "CMB_T013_Booklet", "CLI_T013_BOOKLET", "SPN_T013_Copies", "CHK_T013_ApplicationZoom",
                    "EDT_T013_SpecifyZoomValue", "TXT_T013_PaperSizeZoomInfo", "BTN_T013_OpenPosterBooklet",
                    "BTN_T013_Defaults"}));
   EXPECT_EQ(Layout("RBN_T013_OutputColor", true),
