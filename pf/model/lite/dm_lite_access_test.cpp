@@ -442,7 +442,8 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
   // the core's; everything else of the class is here.
   // In the description's order: the older entries, the pages added since
   // between them, the perfect-binding and creep settings, the perfect-bound
-  // job's switch and cover, and the bypass tray's paper type and feed last.
+  // job's switch and cover, the bypass tray's paper type and feed, and the
+  // output method last.
   EXPECT_EQ(written, (std::vector<std::string>{"PDLKind", "CustomPageWidth", "CustomPageLength", "OutputColor",
                                                "MediaType", "OutputBin", "PJLOutputBin", "Staple", "StapleInMenu",
                                                "Punch", "PunchHoleInMenu", "JobType", "MarginShiftPosition",
@@ -471,7 +472,10 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
                                                "SaturationText", "SaturationGraph", "FeedmapStatus",
                                                "FeedmapObjectType", "FeedmapPaperSize", "FeedmapPaperType",
                                                "FeedmapSourceTray", "FeedmapFeedOrientation", "FeedmapGuidance",
-                                               "LaunchWebBrowser", "SpecifyURL", "ProFileSettings", "ProfileMonitor",
+                                               "LaunchWebBrowser", "SpecifyURL", "Divide", "SheetsPerSubsets",
+                                               "BookletFinishing", "CenterMargin", "CenterMarginWidth", "FoldingType",
+                                               "BookletTrim", "TrimWidth", "TrimWidthLongEdgeSize", "Booklet",
+                                               "ProFileSettings", "ProfileMonitor",
                                                "ProfileInputImage", "MonitorICCSetting", "InputImageICCSetting",
                                                "FinishingSizeShift_HeadTail", "FinishingSizeShift_Fore",
                                                "ImagePositionShift_Height", "ImagePositionShift_Width",
@@ -486,7 +490,7 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
                                                "EnableCoverPositionShift", "EnablePerfectBinding",
                                                "CoverPaperPrintingOptions", "CoverPaperType", "CoverPaperColor",
                                                "CoverPaperTray", "CoverPaperSize", "BypassPaperType",
-                                               "BypassFeedOrientation", "SeparatorOptions", "OHPPaperTray"}));
+                                               "BypassFeedOrientation", "OutputMethod", "SeparatorOptions", "OHPPaperTray"}));
 
   // From the cache and from the description alike.
   for (const HANDLE from : {printer, static_cast<HANDLE>(nullptr)}) {
