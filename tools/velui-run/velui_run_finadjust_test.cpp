@@ -126,6 +126,57 @@ TEST_F(VeluiRunFinishingAdjust, TypedLengthSwitchesToSpecifiedSize) {
   EXPECT_TRUE(Has(stored, "\nFinishingSizeWidth = 2098\n")) << stored << SnapLine("stepped", 25007);
 }
 
+// The perfect-binding tab (page 2010) shows the body size 25000, the cover
+// size 1803 and the finished size 25002 with its length 25004 and width
+// 25007: a standard size's own dimensions, the typed ones of a specified
+// size, in the unit picked beside them (25011/25012). A finished size
+// picked there is kept with its dimensions.
+TEST_F(VeluiRunFinishingAdjust, TabShowsTheSizesAndTheFinishedDimensions) {
+  ASSERT_EQ(Tool("set Corvus --save preferences BodyPaperSize=A4 CoverPaperSize=A3 FinishingSize=A5").exit_code, 0);
+  const auto run =
+      Sheet("tab 7\nclick 25011\nsnap T018_sizes\nselect 25002 A4 (210 x 297 mm)\nsnap picked\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(SnapLine("T018_sizes", 25000), "\"A4 (210 x 297 mm)\"")) << Read("T018_sizes.txt");
+  EXPECT_TRUE(Has(SnapLine("T018_sizes", 1803), "\"A3 (297 x 420 mm)\"")) << SnapLine("T018_sizes", 1803);
+  EXPECT_TRUE(Has(SnapLine("T018_sizes", 25002), "\"A5 (148 x 210 mm)\"")) << SnapLine("T018_sizes", 25002);
+  // A5's own dimensions, truncated to tenths of a millimetre.
+  EXPECT_TRUE(std::regex_search(SnapLine("T018_sizes", 25004), std::regex("\"2(10\\.0|09\\.9)\"")))
+      << SnapLine("T018_sizes", 25004);
+  EXPECT_TRUE(std::regex_search(SnapLine("T018_sizes", 25007), std::regex("\"14(8\\.0|7\\.9)\"")))
+      << SnapLine("T018_sizes", 25007);
+  ExpectPicture("T018_sizes");
+  EXPECT_TRUE(std::regex_search(SnapLine("picked", 25004), std::regex("\"29(7\\.0|6\\.9)\""))) << SnapLine("picked", 25004);
+  std::string stored = Features();
+  EXPECT_TRUE(Has(stored, "\nFinishingSize = A4\n")) << stored;
+  EXPECT_TRUE(std::regex_search(stored, std::regex("\nFinishingSizeLength = 29(70|69)\n"))) << stored;
+
+  // A specified size shows what was typed, in inches too; OK with nothing
+  // typed keeps it.
+  ASSERT_EQ(Tool("set Corvus --save preferences FinishingSize=SpecifySize FinishingSizeLength=2800 "
+                 "FinishingSizeWidth=2005").exit_code, 0);
+  const auto specified = Sheet("tab 7\nclick 25012\nsnap specified\nok\n");
+  ASSERT_EQ(specified.exit_code, 0) << specified.out << Journal();
+  EXPECT_TRUE(Has(SnapLine("specified", 25004), "\"11.02\"")) << SnapLine("specified", 25004);
+  EXPECT_TRUE(Has(SnapLine("specified", 25007), "\"7.89\"")) << SnapLine("specified", 25007);
+  stored = Features();
+  EXPECT_TRUE(Has(stored, "\nFinishingSize = SpecifySize\n")) << stored;
+  EXPECT_TRUE(Has(stored, "\nFinishingSizeLength = 2800\n")) << Setting(stored, "FinishingSizeLength");
+  EXPECT_TRUE(Has(stored, "\nFinishingSizeWidth = 2005\n")) << Setting(stored, "FinishingSizeWidth");
+}
+
+// Shifts shown in inches are rounded to hundredths (1.2 mm shows 0.05):
+// the settings confirmed with nothing typed keep them.
+TEST_F(VeluiRunFinishingAdjust, ShiftsShownInInchesStayAsStored) {
+  ASSERT_EQ(Tool("set Corvus --save preferences EnableFinishingSizeShift=True FinishingSizeShift_HeadTail=12 "
+                 "FinishingSizeShift_Fore=-7").exit_code, 0);
+  const auto run = Sheet("tab 7\nclick 25110\nclick 25012\ntab 2\nsnap inches\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
+  EXPECT_TRUE(Has(SnapLine("inches", 25030), "\"0.05\"")) << Read("inches.txt");
+  const std::string stored = Features();
+  EXPECT_TRUE(Has(stored, "\nFinishingSizeShift_HeadTail = 12\n")) << Setting(stored, "FinishingSizeShift_HeadTail");
+  EXPECT_TRUE(Has(stored, "\nFinishingSizeShift_Fore = -7\n")) << Setting(stored, "FinishingSizeShift_Fore");
+}
+
 // A finished length typed below its width is stored as the width, and the
 // width as the length, once the page is applied; equal ones stay.
 TEST_F(VeluiRunFinishingAdjust, AFinishedLengthBelowItsWidthIsStoredSwapped) {
@@ -160,8 +211,10 @@ TEST_F(VeluiRunFinishingAdjust, AForbiddenSizeKeepsThePage) {
                          "answer ok\nok\nsnap refused\nselect 25002 A4 (210 x 297 mm)\nok\nsnap closed\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out << Journal();
   EXPECT_TRUE(Has(Journal(), "message box \"Finishing Settings\"")) << Journal();
-  EXPECT_TRUE(Has(Read("refused.txt"), "id=25002")) << "the page stays: " << Read("refused.txt");
-  EXPECT_FALSE(Has(Read("closed.txt"), "id=25002")) << Read("closed.txt");
+  // The cut method is on the settings' first page only (the tab shows the
+  // sizes too).
+  EXPECT_TRUE(Has(Read("refused.txt"), "id=25013")) << "the page stays: " << Read("refused.txt");
+  EXPECT_FALSE(Has(Read("closed.txt"), "id=25013")) << Read("closed.txt");
   const std::string stored = Features();
   EXPECT_TRUE(Has(stored, "\nFinishingSize = A4\n")) << stored;
   EXPECT_TRUE(Has(stored, "\nCutMethod = CutMinThreeEdges\n")) << stored;

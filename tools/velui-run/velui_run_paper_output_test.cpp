@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
+#include "jobheader/testing/pjl_checker.h"
 #include "sheet_fixture.h"
 
 namespace {
@@ -197,6 +199,28 @@ TEST_F(VeluiRunPaperOutput, OutputMethodChoosesTheTray) {
         << combo;
     EXPECT_TRUE(Has(SnapLine("method", 65300), "\"Output Method\"")) << Read("method.txt");
     EXPECT_EQ(Setting(Features(), "OutputBin"), std::string("OutputBin = ") + c.bin);
+  }
+}
+
+// The tray the output method picks reaches a job made with the saved
+// preferences: the header names the side tray for Face Up, and the main
+// tray again once the method is the printer's default.
+TEST_F(VeluiRunPaperOutput, TheTrayOfTheOutputMethodReachesTheJob) {
+  const struct {
+    const char* method;
+    const char* stored;
+    const char* word;
+  } cases[] = {{"Face Up", "FaceUp", "SIDETRAY"}, {"Printer Default", "None", "MAINTRAY"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    const auto run = Sheet(std::string("tab 1\nselect 65301 ") + c.method + "\nok\n");
+    ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+    EXPECT_EQ(Setting(Features(), "OutputMethod"), std::string("OutputMethod = ") + c.stored);
+    const auto header = Tool("jobheader Corvus --pdl PCL");
+    ASSERT_EQ(header.exit_code, 0) << header.out;
+    const auto checked = Qvpf::testing::CheckPjlHeader(header.out, 3, 1);
+    EXPECT_TRUE(checked.ok) << checked.error;
+    EXPECT_TRUE(std::regex_search(header.out, std::regex(std::string("OUTBIN=") + c.word + "\r?\n"))) << header.out;
   }
 }
 

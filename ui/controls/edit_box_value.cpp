@@ -206,6 +206,7 @@ std::u16string CEditBox_Decimal::ShowRoundedValueText(int value) {
 
 void CEditBox_Decimal::SetValueText(int value) {
   SetText(unitsConvert_ ? ShowRoundedValueText(value) : FormatValue(value));
+  shownText_ = GetText();
 }
 
 void CEditBox_Decimal::UpdateValue() {
@@ -231,9 +232,13 @@ bool CEditBox_Decimal::IsValidText(const std::u16string& text) {
 
 LRESULT CEditBox_Decimal::CommitValue(CMsgInfo* record) {
   if (!info_) return 1;
+  // The shown text is the stored value rounded to the shown digits (12
+  // tenths of a millimetre show as 0.05 inch); read back it would store 13.
+  if (ShowsStoredText()) return 1;
   if (IsValidText(GetText())) {
     info_->SetValue(StoredWithinRange(parsed_));
     info_->Commit();
+    shownText_ = GetText();
     if (record) record->PostRefreshRequest();
   } else if (ShouldReportInvalid(record)) {
     ShowInvalidMessage();

@@ -46,6 +46,9 @@ class CEditBox_Value : public CEditBox {
   // Checking flag up while the message is shown, the stored value back in
   // the field, the focus back in it.
   void RejectText();
+  // Whether the field still shows the text it last showed from the stored
+  // value: nothing was typed since.
+  bool ShowsStoredText() { return !shownText_.empty() && GetText() == shownText_; }
 
   int scale_;
   // The text the field last showed from the stored value.

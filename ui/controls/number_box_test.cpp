@@ -284,6 +284,30 @@ TEST_F(NumberBoxTest, DecimalSpinInMillimetresAndInches) {
   EXPECT_EQ(Value("TestLength"), 2540);
 }
 
+// A length shown in inches is rounded to hundredths: 1.2 mm shows as 0,05.
+// Left or confirmed with nothing typed, the field keeps the stored value
+// (read back, 0,05 inch would store 1.3 mm); a typed text is written.
+TEST_F(NumberBoxTest, AnUntouchedRoundedLengthKeepsItsStoredValue) {
+  CSpinEditBox_Decimal length(&sheet_, data_.get(), dialog_, "SPN_T095_Length", 1, 10, true);
+  ASSERT_TRUE(length.Initialize(nullptr));
+  ASSERT_EQ(data_->SetOption("Units", "Inches"), S_OK);
+  ASSERT_EQ(data_->SetOptionInt("TestLength", 12), S_OK);
+  length.OnActivate(nullptr);
+  ASSERT_EQ(Shown(length), u"0,05");
+  Leave(length);
+  EXPECT_EQ(Value("TestLength"), 12) << "left";
+  EXPECT_TRUE(length.Validate());
+  EXPECT_EQ(Value("TestLength"), 12) << "confirmed";
+  SetWindowTextW(length.GetWindow(), u"0,06");
+  Leave(length);
+  EXPECT_EQ(Value("TestLength"), 15) << "0,06 inch is 1.524 mm";
+  EXPECT_TRUE(length.Validate());
+  EXPECT_EQ(Value("TestLength"), 15);
+  SetWindowTextW(length.GetWindow(), u"0,05");
+  EXPECT_TRUE(length.Validate());
+  EXPECT_EQ(Value("TestLength"), 13) << "typed again, 0,05 inch is written";
+}
+
 TEST_F(NumberBoxTest, TitleWithTheRangeInTheUnitShown) {
   CSpinEditBox_Decimal titled(&sheet_, data_.get(), dialog_, "SPN_T095_Titled", 1, 10, true);
   ASSERT_TRUE(titled.Initialize(nullptr));

@@ -82,6 +82,8 @@ LRESULT CSpinEditBox_Decimal::OnDeltaPos(CMsgInfo* record) {
 
 bool CSpinEditBox_Decimal::Validate() {
   if (!info_) return true;
+  // Untouched, the rounded text would change the stored value.
+  if (ShowsStoredText()) return true;
   if (!IsValidText(GetText())) {
     SetDlgItemTextW(dialog_, itemId_, FormatValue(ToShownValue(info_->GetValue())).c_str());
     ShowInvalidMessage();
@@ -90,6 +92,7 @@ bool CSpinEditBox_Decimal::Validate() {
   }
   info_->SetValue(StoredWithinRange(parsed_));
   info_->Commit();
+  shownText_ = GetText();
   return true;
 }
 

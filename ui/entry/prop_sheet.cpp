@@ -92,8 +92,13 @@ void CPropSheet::ApplyOutputBin() {
   CFinalSolutionsInfo solutions;
   outputBin.ChangeOption(0, 0, "", "", &solutions);
   // Every change is applied: settings the user confirmed are not dropped
-  // because the bin brought more than one change with it.
-  for (const auto& record : solutions.GetSolutions()) data_->SetOption(record->feature, record->option);
+  // because the bin brought more than one change with it. Each goes through
+  // the rules without messages, so that what follows the bin (the job
+  // header's word for the tray) follows it; a bin the rules refuse is still
+  // the one the finishing needs and is set as it stands.
+  for (const auto& record : solutions.GetSolutions())
+    if (!data_->ApplyOptionSilently(record->feature, record->option, constraints))
+      data_->SetOption(record->feature, record->option);
 }
 
 void CPropSheet::PrecomputeCapabilities(int sheetKind, HANDLE printer) {

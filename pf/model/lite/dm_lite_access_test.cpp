@@ -474,8 +474,8 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
                                                "LaunchWebBrowser", "SpecifyURL", "Divide", "SheetsPerSubsets",
                                                "BookletFinishing", "CenterMargin", "CenterMarginWidth", "FoldingType",
                                                "BookletTrim", "TrimWidth", "TrimWidthLongEdgeSize", "Booklet",
-                                               "ProFileSettings", "ProfileMonitor", "ProfileInputImage",
-                                               "MonitorICCSetting", "InputImageICCSetting",
+                                               "DualColorHue", "ProFileSettings", "ProfileMonitor",
+                                               "ProfileInputImage", "MonitorICCSetting", "InputImageICCSetting",
                                                "FinishingSizeShift_HeadTail", "FinishingSizeShift_Fore",
                                                "ImagePositionShift_Height", "ImagePositionShift_Width",
                                                "TrimAngleShift_Head", "TrimAngleShift_Tail", "TrimAngleShift_Fore",
@@ -489,8 +489,8 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
                                                "EnableTrimPositionShift", "EnableCoverPositionShift",
                                                "EnablePerfectBinding", "CoverPaperPrintingOptions", "CoverPaperType",
                                                "CoverPaperColor", "CoverPaperTray", "CoverPaperSize",
-                                               "BypassPaperType", "BypassFeedOrientation", "SeparatorOptions",
-                                               "OHPPaperTray"}));
+                                               "BypassPaperType", "BypassFeedOrientation", "OutputMethod",
+                                               "SeparatorOptions", "OHPPaperTray"}));
 
   // From the cache and from the description alike.
   for (const HANDLE from : {printer, static_cast<HANDLE>(nullptr)}) {
