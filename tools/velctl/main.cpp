@@ -24,7 +24,7 @@
 #include "commands/rendersettings_command.h"
 #include "printer_session.h"
 #include "commands/settings_commands.h"
-#include "commands/specialpages_command.h"
+#include "commands/sppages_command.h"
 #include "user_changes.h"
 #include "commands/watermark_commands.h"
 #include "velwin/msgbox.h"

@@ -1,4 +1,4 @@
-#include "commands/specialpages_command.h"
+#include "commands/sppages_command.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -58,7 +58,7 @@ void ApplySettings(PrinterSession& session, const Changes& pairs) {
       static const char* const kWhy[] = {"", "holds characters other than digits, '-', ',' and spaces",
                                          "names no page", "names a page outside the printer's range",
                                          "has a range that ends before it starts",
-                                         "has more than one open range in one comma piece"};
+                                         "has more than one open range between two commas"};
       if (code != Qvpf::kPageTextValid)
         throw Failure(feature + " " + velcli::Escaped(value) + " " + kWhy[code]);
     }
